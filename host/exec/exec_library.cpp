@@ -1,0 +1,48 @@
+// exec.library on the host: opening libraries, waiting on ports, signals.
+#include "host/exec/library.h"
+#include "host/exec/ports.h"
+#include "host/exec/registry.h"
+#include "host/exec/signals.h"
+#include "platform/exec.h"
+
+namespace {
+
+Register lvo_set_signal(OsCall& call)
+{
+    return set_signal(static_cast<std::uint32_t>(call.d[0]), static_cast<std::uint32_t>(call.d[1]));
+}
+
+Register lvo_wait_port(OsCall& call)
+{
+    auto* port = reinterpret_cast<MsgPort*>(call.a[0]);
+    if (port != nullptr) {
+        wait_port(*port);
+    }
+    return reinterpret_cast<Register>(port == nullptr || port->queue.empty() ? nullptr : port->queue.front());
+}
+
+Register lvo_close_library(OsCall& call)
+{
+    close_library(reinterpret_cast<Library*>(call.a[1]));
+    return 0;
+}
+
+Register lvo_open_library(OsCall& call)
+{
+    return reinterpret_cast<Register>(
+        open_library(reinterpret_cast<const char*>(call.a[1]), static_cast<std::uint32_t>(call.d[0])));
+}
+
+// In vector order.
+constexpr LibraryVector exec_vectors[] = {
+    {exec_lvo::SET_SIGNAL, lvo_set_signal},
+    {exec_lvo::WAIT_PORT, lvo_wait_port},
+    {exec_lvo::CLOSE_LIBRARY, lvo_close_library},
+    {exec_lvo::OPEN_LIBRARY, lvo_open_library},
+};
+
+Library exec_library = make_library("exec.library", 40, exec_vectors);
+
+}  // namespace
+
+Library* AbsExecBase = &exec_library;

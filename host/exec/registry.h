@@ -1,0 +1,23 @@
+// Where OpenLibrary finds libraries: first those a test added, then the
+// resident ones linked into the program, then shared objects in the program's
+// own library folder.
+#pragma once
+
+#include <cstdint>
+
+#include "host/exec/library.h"
+
+// Adds `library` ahead of every other library of its name (tests put their own
+// libraries behind a name this way). Removing it uncovers the next one.
+void add_library(Library* library);
+void remove_library(Library* library);
+
+// Adds a library that is linked into the program.
+void add_resident_library(Library* library);
+
+// Loadable libraries are searched in the program file's own folder, then in its
+// installed library folder relative to it; never in the current directory or a
+// folder named by the environment.
+
+Library* open_library(const char* name, std::uint32_t version);
+void close_library(Library* library);

@@ -1,0 +1,37 @@
+#include "host/exec/signals.h"
+
+#include <csignal>
+
+#include "platform/exec.h"
+
+namespace {
+
+volatile std::sig_atomic_t break_pending = 0;
+std::uint32_t signals = 0;
+
+extern "C" void on_interrupt(int)
+{
+    break_pending = 1;
+}
+
+}  // namespace
+
+void install_break_handler()
+{
+    struct sigaction action = {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+std::uint32_t set_signal(std::uint32_t new_signals, std::uint32_t mask)
+{
+    if (break_pending != 0) {
+        break_pending = 0;
+        signals |= SIGBREAKF_CTRL_C;
+    }
+    const std::uint32_t old = signals;
+    signals = (signals & ~mask) | (new_signals & mask);
+    return old;
+}

@@ -1,0 +1,9 @@
+// The task's signal bits. Ctrl-C (SIGINT) raises the break signal; the
+// program looks for it with SetSignal.
+#pragma once
+
+#include <cstdint>
+
+void install_break_handler();
+// Sets the bits of `mask` to those of `new_signals`; returns the bits as they were.
+std::uint32_t set_signal(std::uint32_t new_signals, std::uint32_t mask);

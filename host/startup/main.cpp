@@ -1,0 +1,54 @@
+// The platform's start-up: sets up the standard streams and the break
+// signal, opens dos.library, calls the program's main and, when it returns,
+// flushes the streams, where a pending break request makes the status 20.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "app/main.h"
+#include "host/dos/dos_library.h"
+#include "host/exec/registry.h"
+#include "host/exec/signals.h"
+#include "platform/dos.h"
+#include "platform/startup.h"
+
+namespace {
+
+// A standard stream that is not open is opened on /dev/null, the platform's NIL:.
+bool open_standard_streams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        const int opened = open("/dev/null", O_RDWR);
+        if (opened != fd) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!open_standard_streams()) {
+        return EXIT_NO_STREAM;
+    }
+    install_break_handler();
+    add_resident_library(dos_library());
+    DOSBase = open_library(DOS_NAME, DOS_MIN_VERSION);
+    if (DOSBase == nullptr) {
+        return EXIT_BREAK;
+    }
+    int status = app::main(argc, argv);
+    std::fflush(stdout);
+    if (break_requested()) {
+        status = EXIT_BREAK;
+    }
+    close_library(DOSBase);
+    return status;
+}

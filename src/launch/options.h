@@ -1,0 +1,74 @@
+// Everything the user sets in the main window, the per-category presets, and
+// select_category, which loads a category's presets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A scan category, 0 to 11 in the order of the category list; 0 to 9 are the
+// all-tests run's, 5 to 9 the class categories.
+using Category = std::int32_t;
+
+enum : Category {
+    CATEGORY_LIBRARIES = 0,
+    CATEGORY_DEVICES = 1,
+    CATEGORY_DATATYPES = 2,
+    CATEGORY_MUI = 3,
+    CATEGORY_HANDLER = 4,
+    CATEGORY_FIRST_CLASS = 5,
+    CATEGORY_LAST_CLASS = 9,
+    CATEGORY_FREE_CONFIG = 10,
+    CATEGORY_NONE = 11,
+    CATEGORY_COUNT = 12,
+};
+
+constexpr std::size_t SUFFIX_SIZE = 32;
+constexpr std::size_t TEXT_SIZE = 128;
+
+// The CPU-check list's entry at creation and the field's start value: "No PPC",
+// so that the list shows what the command will say.
+constexpr std::int32_t CPU_CHECK_START = 0;
+
+struct OptionState {
+    Category category = CATEGORY_LIBRARIES;
+    std::int32_t all_subdirs = 1;
+    std::int32_t show_sysinfo = 1;
+    std::int32_t full_path = 1;
+    std::int32_t merge_outputs = 0;   // 2: on, with the MUI pre-run (set by the composition)
+    std::int32_t no_requester = 0;
+    std::int32_t force_html = 1;
+    std::int32_t verbose = 1;
+    std::int32_t cpu_check = CPU_CHECK_START;
+    std::int32_t image_mode = 0;
+    char suffix[SUFFIX_SIZE] = {};
+    char compare_list[TEXT_SIZE] = {};
+    char output_file[TEXT_SIZE] = {};
+    char file_dir[TEXT_SIZE] = {};
+};
+
+struct CategoryPreset {
+    const char* suffix;
+    const char* compare_list;
+    const char* output_file;
+    const char* file_dir;
+};
+
+extern const CategoryPreset category_presets[CATEGORY_COUNT];
+
+// The window front-end's gadget rules, called as the last step of select_category.
+using GadgetRulesHook = void (*)(const OptionState& options, Category category);
+void set_gadget_rules_hook(GadgetRulesHook hook);
+
+// Copies `text` whole into the field of `size` bytes, cut short if it would not fit;
+// a null text empties the field.
+void copy_text(char* field, std::size_t size, const char* text);
+
+template <std::size_t N>
+void copy_text(char (&field)[N], const char* text)
+{
+    copy_text(field, N, text);
+}
+
+// Loads the category's presets into the four text fields (row 0 for values
+// outside 0 to 11) and then applies the gadget rules with `category` itself.
+void select_category(OptionState& options, Category category);

@@ -1,0 +1,20 @@
+// dos.library calls of the program, as thin wrappers over the call gate.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/call_gate.h"
+
+namespace dos_lvo {
+constexpr std::int32_t EXECUTE = -222;
+}
+
+constexpr const char* DOS_NAME = "dos.library";
+constexpr std::uint32_t DOS_MIN_VERSION = 36;
+
+// Opened by the start-up before main and kept open to the end.
+extern Library* DOSBase;
+
+// Runs `command` as a shell line; `input` and `output` are file handles, 0 for none.
+// Returns the runner's success flag.
+std::int32_t Execute(const char* command, Register input, Register output);

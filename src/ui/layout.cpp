@@ -1,0 +1,72 @@
+#include "ui/layout.h"
+
+#include <iterator>
+
+#include "launch/options.h"
+
+// Where pointers are 32 bits wide the records have the platform's byte layout.
+static_assert(sizeof(void*) != 4 || offsetof(WindowDef, title) == 28);
+static_assert(sizeof(void*) != 4 || offsetof(WindowDef, min_width) == 40);
+static_assert(sizeof(void*) != 4 || offsetof(WindowDef, screen_type) + sizeof(std::uint16_t) == 50);
+static_assert(sizeof(void*) != 4 || sizeof(GadgetDef) == 36);
+static_assert(sizeof(void*) != 4 || offsetof(GadgetDef, label) == 16);
+static_assert(sizeof(void*) != 4 || offsetof(GadgetDef, font) == 20);
+static_assert(sizeof(void*) != 4 || offsetof(GadgetDef, third) == 32);
+static_assert(sizeof(void*) != 4 || sizeof(TextAttr) == 8);
+static_assert(offsetof(TextAttr, height) == sizeof(void*));
+static_assert(offsetof(TextAttr, style) == sizeof(void*) + 2);
+static_assert(offsetof(TextAttr, flags) == sizeof(void*) + 3);
+static_assert(sizeof(BevelBoxDef) == 10);
+static_assert(offsetof(WindowDef, message_classes) == 12);
+static_assert(offsetof(GadgetDef, height) == 14);
+
+const WindowDef window_def = {
+    0, 0, 435, 230,          // left, top, width, height
+    1, 2, 0,                 // detail pen, block pen, reserved
+    0x00400770,              // mouse move, gadget down/up, menu pick, close, raw key, timer tick
+    0x0001000E,              // drag bar, depth gadget, close gadget, no right-button menus
+    nullptr, nullptr,        // first gadget, check-mark image
+    "Kestrilon GUI",
+    nullptr, nullptr,        // screen, bit map
+    -1, -1, 65535, 65535,    // minimum and maximum size
+    1,                       // the Workbench screen
+};
+
+const TextAttr label_font = {"xen.font", 9, 0, 1};
+
+const char* const category_labels[13] = {
+    "Library's", "Devices", "Datatypes", "MUI", "Handler", "Classes .class", "Classes .image",
+    "Classes .gadget", "Classes .codec", "Classes .decoder", "Free config", "None", nullptr,
+};
+
+const char* const cpu_check_labels[5] = {"No PPC", "PowerUP", "WarpOS", "PPC + WOS", nullptr};
+
+const char* const image_mode_labels[4] = {"No images", "IFF", "Images", nullptr};
+
+const GadgetDef gadget_table[GADGET_COUNT + 1] = {
+    // kind           flags   left  top  width height label                       font         first second           third
+    {KIND_CHOICE,     0x90,     3,  16,  138, 127, "_compare with",             &label_font,   1, 0,               category_labels},    // GADGET_CATEGORY
+    {KIND_CHECKBOX,   0x90,   150,  27,   21,  11, "_all subdirs",              &label_font,   1, 0,               nullptr},            // GADGET_ALL_SUBDIRS
+    {KIND_CHECKBOX,   0x90,   150,  43,   21,  11, "_show systeminformation",   &label_font,   1, 0,               nullptr},            // GADGET_SHOW_SYSINFO
+    {KIND_CHECKBOX,   0x90,   150,  59,   21,  11, "_full path",                &label_font,   1, 0,               nullptr},            // GADGET_FULL_PATH
+    {KIND_CHECKBOX,   0x90,   150,  75,   21,  11, "_merge outputfiles",        &label_font,   0, 0,               nullptr},            // GADGET_MERGE_OUTPUTS
+    {KIND_CHECKBOX,   0x90,   150,  91,   21,  11, "_no requester",             &label_font,   0, 0,               nullptr},            // GADGET_NO_REQUESTER
+    {KIND_CHECKBOX,   0x90,   150, 107,   21,  11, "force _HTML output",        &label_font,   1, 0,               nullptr},            // GADGET_FORCE_HTML
+    {KIND_CHECKBOX,   0x90,   150, 123,   21,  11, "_verbose",                  &label_font,   1, 0,               nullptr},            // GADGET_VERBOSE
+    {KIND_CHOICE,     0x90,   331,  16,   96,  47, "ch_eck",                    &label_font,   1, CPU_CHECK_START, cpu_check_labels},   // GADGET_CPU_CHECK
+    {KIND_CHOICE,     0x90,   331, 106,   96,  37, "_list",                     &label_font,   1, 0,               image_mode_labels},  // GADGET_IMAGE_MODE
+    {KIND_TEXT,       0x50,   200, 147,  227,  20, "Suffi_x",                   &label_font,  30, 0,               ""},                 // GADGET_SUFFIX
+    {KIND_TEXT,       0x50,   200, 167,  227,  18, "C_ompare list",             &label_font, 120, 0,               ""},                 // GADGET_COMPARE_LIST
+    {KIND_TEXT,       0x50,   200, 187,  227,  18, "Out_put file",              &label_font, 120, 0,               ""},                 // GADGET_OUTPUT_FILE
+    {KIND_TEXT,       0x50,   200, 207,  227,  18, "file/_dir",                 &label_font, 120, 0,               ""},                 // GADGET_FILE_DIR
+    {KIND_BUTTON,    0x410,     4, 150,  111,  25, "S_tart Kestrilon",          &label_font,   0, 0,               nullptr},            // GADGET_START
+    {KIND_BUTTON,    0x410,     4, 180,  111,  25, "Sta_rt all tests",          &label_font,   0, 0,               nullptr},            // GADGET_START_ALL
+    {KIND_END,          0,      0,   0,    0,   0, nullptr,                     nullptr,       0, 0,               nullptr},
+};
+static_assert(std::size(gadget_table) == GADGET_COUNT + 1);
+
+const BevelBoxDef bevel_boxes[2] = {
+    // style left top width height
+    {2, 144, 16, 182, 127},
+    {0, 0, 0, 0, 0},
+};

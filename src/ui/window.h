@@ -1,0 +1,27 @@
+// The window's life: opening the toolkit, window and gadgets, the event loop,
+// and closing everything again.
+#pragma once
+
+#include "launch/options.h"
+#include "ui/toolkit/toolkit.h"
+
+struct UiHandles {
+    Library* toolkit_library = nullptr;
+    ScreenContext* screen_context = nullptr;
+    ToolkitWindow* window = nullptr;
+    GadgetList* gadgets = nullptr;
+};
+
+// The open window's handles, program-wide; each null until obtained.
+extern UiHandles ui_handles;
+// The option state of this run of the program.
+extern OptionState option_state;
+
+// Returns the exit status: 0 after a close or a launch, 1 when the window cannot be opened.
+int run_gui();
+// True when all four handles were obtained; false at the first that was not.
+bool open_ui();
+// Releases the handles that are present, in reverse order of opening.
+void close_ui();
+// Runs until the window is closed or a launch has finished.
+void run_event_loop(OptionState& options);

@@ -1,0 +1,24 @@
+// A private X server for one test program: Xvfb on a display number it picks
+// itself, with DISPLAY pointed at it while it runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // Starts the server and sets DISPLAY; false when it could not be started.
+    bool start(const char* screen = "1024x768x24");
+    void stop();
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};

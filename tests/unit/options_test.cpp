@@ -1,0 +1,140 @@
+// select_category and the preset table.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "launch/options.h"
+
+namespace {
+
+std::vector<Category> hook_calls;
+
+void record_hook(const OptionState&, Category category)
+{
+    hook_calls.push_back(category);
+}
+
+class SelectCategory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hook_calls.clear();
+        set_gadget_rules_hook(record_hook);
+    }
+    void TearDown() override { set_gadget_rules_hook(nullptr); }
+};
+
+struct PresetCase {
+    Category category;
+    const char* suffix;
+    const char* compare_list;
+    const char* output_file;
+    const char* file_dir;
+};
+
+TEST_F(SelectCategory, LoadsEachRowAndHandsTheArgumentToTheRules)
+{
+    const PresetCase cases[] = {
+        {0, "<intern>", "<intern>", "<intern>", "Libs:"},
+        {1, "<intern>", "<intern>", "<intern>", "Devs:"},
+        {2, "<intern>", "<intern>", "<intern>", "Sys:Classes/Datatypes"},
+        {3, "<intern>", "<intern>", "<intern>", "MUI:Libs/MUI"},
+        {4, "<intern>", "<intern>", "<intern>", "l:"},
+        {5, ".class", "ClassList", "CLASS", "<intern>"},
+        {6, ".image", "ImageList", "CLASSIMG", "<intern>"},
+        {7, ".gadget", "GadgetList", "CLASSGAD", "<intern>"},
+        {8, ".codec", "CodecList", "CLASSCOD", "<intern>"},
+        {9, ".decoder", "DecoderList", "CLASSDEC", "<intern>"},
+        {10, "", "", "", ""},
+        {11, "<OFF>", "<OFF>", "<OFF>", "c:"},
+        {-1, "<intern>", "<intern>", "<intern>", "Libs:"},
+        {12, "<intern>", "<intern>", "<intern>", "Libs:"},
+        {INT32_MIN, "<intern>", "<intern>", "<intern>", "Libs:"},
+    };
+    for (const PresetCase& c : cases) {
+        SCOPED_TRACE(c.category);
+        OptionState options;
+        copy_text(options.suffix, "typed suffix");
+        copy_text(options.file_dir, "Typed:Directory/That/Is/Long");
+        hook_calls.clear();
+        select_category(options, c.category);
+        EXPECT_STREQ(options.suffix, c.suffix);
+        EXPECT_STREQ(options.compare_list, c.compare_list);
+        EXPECT_STREQ(options.output_file, c.output_file);
+        EXPECT_STREQ(options.file_dir, c.file_dir);
+        EXPECT_EQ(hook_calls, std::vector<Category>{c.category});
+    }
+}
+
+TEST_F(SelectCategory, WritesOnlyTheFourTexts)
+{
+    OptionState options;
+    options.category = 7;
+    options.all_subdirs = 0;
+    options.show_sysinfo = 5;
+    options.full_path = 0;
+    options.merge_outputs = 2;
+    options.no_requester = 1;
+    options.force_html = 0;
+    options.verbose = 0;
+    options.cpu_check = 3;
+    options.image_mode = 2;
+    OptionState before = options;
+    select_category(options, 3);
+    EXPECT_EQ(std::memcmp(&options, &before, offsetof(OptionState, suffix)), 0);
+}
+
+TEST_F(SelectCategory, ShorterPresetReplacesLongerOneWhole)
+{
+    OptionState options;
+    select_category(options, 2);
+    select_category(options, 1);
+    EXPECT_STREQ(options.file_dir, "Devs:");
+    EXPECT_EQ(std::memcmp(options.file_dir, "Devs:\0", 6), 0);
+}
+
+TEST_F(SelectCategory, TheSameCategoryAgainReplacesTypedTextAndCallsTheRulesAgain)
+{
+    OptionState options;
+    select_category(options, 0);
+    copy_text(options.file_dir, "Work:");
+    select_category(options, 0);
+    EXPECT_STREQ(options.file_dir, "Libs:");
+    EXPECT_EQ(hook_calls, (std::vector<Category>{0, 0}));
+}
+
+TEST(OptionStateStart, InitialValues)
+{
+    const OptionState options;
+    EXPECT_EQ(options.category, 0);
+    EXPECT_EQ(options.all_subdirs, 1);
+    EXPECT_EQ(options.show_sysinfo, 1);
+    EXPECT_EQ(options.full_path, 1);
+    EXPECT_EQ(options.merge_outputs, 0);
+    EXPECT_EQ(options.no_requester, 0);
+    EXPECT_EQ(options.force_html, 1);
+    EXPECT_EQ(options.verbose, 1);
+    EXPECT_EQ(options.cpu_check, 0);
+    EXPECT_EQ(options.image_mode, 0);
+    EXPECT_STREQ(options.suffix, "");
+    EXPECT_STREQ(options.file_dir, "");
+    EXPECT_EQ(sizeof options.suffix, 32u);
+    EXPECT_EQ(sizeof options.compare_list, 128u);
+}
+
+TEST(CopyText, NeverWritesPastTheField)
+{
+    char field[8];
+    std::memset(field, 'x', sizeof field);
+    const std::string longer(300, 'a');
+    copy_text(field, longer.c_str());
+    EXPECT_STREQ(field, "aaaaaaa");
+    copy_text(field, nullptr);
+    EXPECT_STREQ(field, "");
+    copy_text(field, "abc");
+    EXPECT_STREQ(field, "abc");
+}
+
+}  // namespace
