@@ -1,8 +1,12 @@
-// The floor of the window measurement: a raw Xlib client that opens a
-// 435x230 window titled like the program's, draws a frame on its first
-// Expose and ends when the window manager's close request comes.
+// The floor of the window measurement: the least an X client does to show
+// the program's window. A raw Xlib window of 435x230 titled like the
+// program's, the sixteen gadgets and the bevel box outlined in one request
+// on the first Expose, and an end on the window manager's close request.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
+
+#include <vector>
+
+#include "ui/layout.h"
 
 int main()
 {
@@ -11,20 +15,34 @@ int main()
         return 1;
     }
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 435, 230, 0,
-                                              BlackPixel(display, screen), WhitePixel(display, screen));
-    XStoreName(display, window, "Kestrilon GUI");
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), window_def.left, window_def.top,
+                            static_cast<unsigned>(window_def.width), static_cast<unsigned>(window_def.height), 0,
+                            BlackPixel(display, screen), WhitePixel(display, screen));
+    XStoreName(display, window, window_def.title);
     Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &delete_window, 1);
     XSelectInput(display, window, ExposureMask);
     XMapWindow(display, window);
-    const GC gc = DefaultGC(display, screen);
+
+    std::vector<XRectangle> outlines;
+    for (int i = 0; i < GADGET_COUNT; ++i) {
+        const GadgetDef& gadget = gadget_table[i];
+        outlines.push_back({gadget.left, gadget.top, static_cast<unsigned short>(gadget.width),
+                            static_cast<unsigned short>(gadget.height)});
+    }
+    for (const BevelBoxDef* box = bevel_boxes; box->style != 0; ++box) {
+        outlines.push_back({box->left, box->top, static_cast<unsigned short>(box->width),
+                            static_cast<unsigned short>(box->height)});
+    }
+
     bool drawn = false;
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == Expose && !drawn) {
-            XDrawRectangle(display, window, gc, 144, 16, 182, 127);
+            XDrawRectangles(display, window, DefaultGC(display, screen), outlines.data(),
+                            static_cast<int>(outlines.size()));
             XFlush(display);
             drawn = true;
         } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == delete_window) {

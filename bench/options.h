@@ -1,14 +1,15 @@
-// The benchmark's command line: how many rounds, and which programs to
-// measure (by default the ones this build made).
+// The benchmark's command line: how many rounds, which display, and which
+// programs to measure (by default the ones this build made).
 #pragma once
 
 #include <string>
 
 struct BenchOptions {
-    int rounds = 60;         // window and version rounds
-    int launch_rounds = 10;  // all-tests runs, each against 15 bare cycles
-    std::string program;     // the KestrilonGUI binary under test
+    int rounds = 60;
+    bool own_display = true;  // false: measure on $DISPLAY instead of a private Xvfb
+    std::string program;      // the KestrilonGUI binary under test
     std::string floor;
+    std::string launcher;
     std::string noop_scanner;
     std::string wish;
     std::string peer_script;
