@@ -12,6 +12,10 @@ constexpr double SHOW_LIMIT_MS = 10000;
 constexpr double CLOSE_LIMIT_MS = 10000;
 constexpr double RUN_LIMIT_MS = 120000;
 constexpr double SETTLE_LIMIT_MS = 3000;
+// A window may still be placed after it is first shown (FLTK moves a new
+// window clear of a frame, the program then to its own place); the click
+// waits for that, outside the measured time.
+constexpr double BEFORE_CLICK_MS = 200;
 
 // Windows of ended clients vanish under the watcher's requests; those
 // errors are expected. Only the check for another window manager looks.
@@ -193,15 +197,11 @@ void request_close(Watcher& watcher, Window window)
     XFlush(watcher.display);
 }
 
-// Moves the pointer onto (x, y) of `window` and clicks the first button
-// there, as a person would.
+// Moves the pointer onto (x, y) of `window`, wherever the window is when the
+// server gets there, and clicks the first button there, as a person would.
 void click(Watcher& watcher, Window window, int x, int y)
 {
-    int root_x = 0;
-    int root_y = 0;
-    Window child = 0;
-    XTranslateCoordinates(watcher.display, window, watcher.root, x, y, &root_x, &root_y, &child);
-    XTestFakeMotionEvent(watcher.display, -1, root_x, root_y, CurrentTime);
+    XWarpPointer(watcher.display, None, window, 0, 0, 0, 0, x, y);
     XTestFakeButtonEvent(watcher.display, 1, True, CurrentTime);
     XTestFakeButtonEvent(watcher.display, 1, False, CurrentTime);
     XFlush(watcher.display);
@@ -305,9 +305,14 @@ AllTestsRun measure_all_tests(Watcher& watcher, Launcher& launcher, const String
     if (run.outcome != Outcome::SHOWN) {
         return run;
     }
+    double ended_ms = 0;
+    if (wait_for(watcher, session, child, Until::ENDED, now_ms() + BEFORE_CLICK_MS, ended_ms) == Waited::REACHED) {
+        run.ended = reap_child(launcher, child);
+        run.outcome = Outcome::NOT_OPENED;
+        return run;
+    }
     click(watcher, session.windows[0].window, x, y);
     const double clicked = now_ms();
-    double ended_ms = 0;
     if (wait_for(watcher, session, child, Until::ENDED, clicked + RUN_LIMIT_MS, ended_ms) != Waited::REACHED) {
         run.ended = kill_child(launcher, child);
         run.outcome = Outcome::RUN_TIMED_OUT;
