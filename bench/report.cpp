@@ -30,6 +30,17 @@ std::string cell(const std::vector<double>& values)
     return number(s.median) + " (" + number(s.min) + "-" + number(s.max) + ")";
 }
 
+std::string count_cell(const std::vector<double>& values)
+{
+    const Summary s = summarize(values);
+    if (s.count == 0) {
+        return "-";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f (%.0f-%.0f)", s.median, s.min, s.max);
+    return text;
+}
+
 double median(const std::vector<double>& values)
 {
     return summarize(values).median;
@@ -99,9 +110,10 @@ void print_window(const Results& r)
     }
     const double program = median(r.program.ms);
     const double program_rss = median(r.program.rss_mib);
-    std::printf("  KestrilonGUI / floor: shown %s, peak RSS %s   (targets: shown <= %.0fx, peak RSS <= %.0f MiB)\n",
-                ratio(program, median(r.floor.ms)).c_str(), ratio(program_rss, median(r.floor.rss_mib)).c_str(),
-                WINDOW_TARGET, RSS_TARGET_MIB);
+    std::printf("  KestrilonGUI / floor: shown %s (target <= %.0fx), peak RSS %s; peak RSS %s MiB (target <= %.0f MiB)\n",
+                ratio(program, median(r.floor.ms)).c_str(), WINDOW_TARGET,
+                ratio(program_rss, median(r.floor.rss_mib)).c_str(),
+                program_rss > 0 ? number(program_rss).c_str() : "n/a", RSS_TARGET_MIB);
     std::printf("  KestrilonGUI / peer:  shown %s, peak RSS %s\n", ratio(program, median(r.peer.ms)).c_str(),
                 ratio(program_rss, median(r.peer.rss_mib)).c_str());
     std::printf("  peer / floor:         shown %s, peak RSS %s\n",
@@ -125,16 +137,17 @@ void print_version(const Results& r)
 void print_all_tests(const Results& r)
 {
     std::printf("\nAll-tests run: the click on \"Start all tests\" to the program's end, 15 lines of a\n"
-                "no-op scanner; against 15 bare spawn-and-wait cycles of the same scanner\n");
+                "no-op scanner; against 15 bare spawn-and-wait cycles of the same scanner. The consoles'\n"
+                "showing: each console window's creation to its first Expose, summed over the run\n");
     std::printf("  %-24s %-22s %-22s %-22s %s\n", "ms: median (min-max)", "run", "consoles shown",
-                "consoles: create-Expose", "peak RSS MiB");
+                "their showing ms", "peak RSS MiB");
     for (const Series* s : {&r.all_tests, &r.bare}) {
         if (print_failures(*s, r.rounds)) {
             continue;
         }
         std::printf("  %-24s %-22s %-22s %-22s %s\n", s->name.c_str(), cell(s->ms).c_str(),
-                    s->consoles.empty() ? "-" : cell(s->consoles).c_str(),
-                    s->consoles_ms.empty() ? "-" : cell(s->consoles_ms).c_str(), cell(s->rss_mib).c_str());
+                    count_cell(s->consoles).c_str(),
+                    cell(s->consoles_ms).c_str(), cell(s->rss_mib).c_str());
     }
     const double run = median(r.all_tests.ms);
     const double bare = median(r.bare.ms);
