@@ -97,27 +97,33 @@ bool print_failures(const Series& series, int rounds)
 
 void print_window(const Results& r)
 {
-    std::printf("Window: process start to the main window's first Expose (shown) and MapNotify (mapped);\n"
-                "the close request (WM_DELETE_WINDOW) to the process's end; peak RSS (ru_maxrss)\n");
-    std::printf("  %-24s %-22s %-22s %-22s %s\n", "ms: median (min-max)", "shown", "mapped", "close to end",
-                "peak RSS MiB");
+    std::printf("Window: process start to the main window's MapNotify (mapped), first Expose (exposed)\n"
+                "and the end of its first drawing (drawn: the last DAMAGE before 100 ms of quiet); the\n"
+                "close request (WM_DELETE_WINDOW) to the process's end; peak RSS (ru_maxrss)\n");
+    std::printf("  %-24s %-20s %-20s %-20s %-20s %s\n", "ms: median (min-max)", "drawn", "exposed", "mapped",
+                "close to end", "peak RSS MiB");
     for (const Series* s : {&r.program, &r.floor, &r.peer}) {
         if (print_failures(*s, r.rounds)) {
             continue;
         }
-        std::printf("  %-24s %-22s %-22s %-22s %s\n", s->name.c_str(), cell(s->ms).c_str(),
-                    cell(s->mapped_ms).c_str(), cell(s->close_ms).c_str(), cell(s->rss_mib).c_str());
+        std::printf("  %-24s %-20s %-20s %-20s %-20s %s\n", s->name.c_str(), cell(s->ms).c_str(),
+                    cell(s->shown_ms).c_str(), cell(s->mapped_ms).c_str(), cell(s->close_ms).c_str(),
+                    cell(s->rss_mib).c_str());
     }
-    const double program = median(r.program.ms);
     const double program_rss = median(r.program.rss_mib);
-    std::printf("  KestrilonGUI / floor: shown %s (target <= %.0fx), peak RSS %s; peak RSS %s MiB (target <= %.0f MiB)\n",
-                ratio(program, median(r.floor.ms)).c_str(), WINDOW_TARGET,
+    std::printf("  KestrilonGUI / floor: drawn %s (target <= %.0fx), exposed %s, peak RSS %s;"
+                " peak RSS %s MiB (target <= %.0f MiB)\n",
+                ratio(median(r.program.ms), median(r.floor.ms)).c_str(), WINDOW_TARGET,
+                ratio(median(r.program.shown_ms), median(r.floor.shown_ms)).c_str(),
                 ratio(program_rss, median(r.floor.rss_mib)).c_str(),
                 program_rss > 0 ? number(program_rss).c_str() : "n/a", RSS_TARGET_MIB);
-    std::printf("  KestrilonGUI / peer:  shown %s, peak RSS %s\n", ratio(program, median(r.peer.ms)).c_str(),
+    std::printf("  KestrilonGUI / peer:  drawn %s, exposed %s, peak RSS %s\n",
+                ratio(median(r.program.ms), median(r.peer.ms)).c_str(),
+                ratio(median(r.program.shown_ms), median(r.peer.shown_ms)).c_str(),
                 ratio(program_rss, median(r.peer.rss_mib)).c_str());
-    std::printf("  peer / floor:         shown %s, peak RSS %s\n",
+    std::printf("  peer / floor:         drawn %s, exposed %s, peak RSS %s\n",
                 ratio(median(r.peer.ms), median(r.floor.ms)).c_str(),
+                ratio(median(r.peer.shown_ms), median(r.floor.shown_ms)).c_str(),
                 ratio(median(r.peer.rss_mib), median(r.floor.rss_mib)).c_str());
 }
 
@@ -164,7 +170,8 @@ void add_window_run(Series& series, const WindowRun& run)
         note_failure(series, failure_reason(run.outcome), run.ended);
         return;
     }
-    series.ms.push_back(run.shown_ms);
+    series.ms.push_back(run.drawn_ms);
+    series.shown_ms.push_back(run.shown_ms);
     series.mapped_ms.push_back(run.mapped_ms);
     series.close_ms.push_back(run.close_ms);
     add_rss(series, run.ended);

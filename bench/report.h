@@ -12,7 +12,8 @@
 // the others are counted, with the latest reason kept for the report.
 struct Series {
     std::string name;
-    std::vector<double> ms;           // the main time: window shown, run to its end
+    std::vector<double> ms;           // the main time: window drawn, run to its end
+    std::vector<double> shown_ms;     // window subjects: start to the first Expose
     std::vector<double> mapped_ms;    // window subjects: start to MapNotify
     std::vector<double> close_ms;     // window subjects: close request to end
     std::vector<double> consoles_ms;  // all-tests run: the consoles' creation to first Expose, summed

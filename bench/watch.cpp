@@ -1,9 +1,10 @@
 #include "bench/watch.h"
 
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,10 +13,10 @@ constexpr double SHOW_LIMIT_MS = 10000;
 constexpr double CLOSE_LIMIT_MS = 10000;
 constexpr double RUN_LIMIT_MS = 120000;
 constexpr double SETTLE_LIMIT_MS = 3000;
-// A window may still be placed after it is first shown (FLTK moves a new
-// window clear of a frame, the program then to its own place); the click
-// waits for that, outside the measured time.
-constexpr double BEFORE_CLICK_MS = 200;
+// A window's first drawing has ended when nothing has been drawn into it for
+// this long. Moving the window into place counts as drawing, so the click
+// on a quiet window lands where it is aimed.
+constexpr double QUIET_MS = 100;
 
 // Windows of ended clients vanish under the watcher's requests; those
 // errors are expected. Only the check for another window manager looks.
@@ -29,9 +30,11 @@ int note_error(Display*, XErrorEvent* error)
 
 struct TopLevel {
     Window window = 0;
+    Damage damage = 0;
     double created_ms = 0;
     double mapped_ms = 0;
     double exposed_ms = 0;
+    double drawn_ms = 0;  // the latest drawing into it (or a subwindow)
 };
 
 // What one measured process has shown: its top-level windows in the order of
@@ -89,7 +92,8 @@ void handle_event(Watcher& watcher, Session& session, XEvent& event, double now)
         const Window window = event.xmaprequest.window;
         const auto created = session.created.find(window);
         if (created != session.created.end() && top_level(session, window) == nullptr) {
-            session.windows.push_back({window, created->second, 0, 0});
+            const Damage damage = XDamageCreate(watcher.display, window, XDamageReportNonEmpty);
+            session.windows.push_back({window, damage, created->second, 0, 0, 0});
             watch_exposures(watcher, session, window, session.windows.size() - 1);
         }
         XMapWindow(watcher.display, window);
@@ -117,6 +121,16 @@ void handle_event(Watcher& watcher, Session& session, XEvent& event, double now)
         break;
     }
     default:
+        if (event.type == watcher.damage_event_base + XDamageNotify) {
+            const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            for (TopLevel& top : session.windows) {
+                if (top.damage == notify.damage) {
+                    top.drawn_ms = now;
+                }
+            }
+            // Emptied again, the damage reports the next drawing too.
+            XDamageSubtract(watcher.display, notify.damage, None, None);
+        }
         break;
     }
 }
@@ -166,6 +180,41 @@ Waited wait_for(Watcher& watcher, Session& session, const Child& child, Until un
     }
 }
 
+double latest_change(const TopLevel& top)
+{
+    return std::max(top.exposed_ms, top.drawn_ms);
+}
+
+// Serves the display until the main window has been quiet for QUIET_MS
+// since its first Expose and its latest drawing: REACHED, or ENDED when the
+// child ended first, TIMED_OUT when it would not be quiet by `limit`.
+Waited wait_until_drawn(Watcher& watcher, Session& session, const Child& child, double limit)
+{
+    for (;;) {
+        const double last = latest_change(session.windows[0]);
+        if (last + QUIET_MS > limit) {
+            return Waited::TIMED_OUT;
+        }
+        double ended_ms = 0;
+        if (wait_for(watcher, session, child, Until::ENDED, last + QUIET_MS, ended_ms) == Waited::REACHED) {
+            return Waited::ENDED;
+        }
+        if (latest_change(session.windows[0]) == last) {
+            return Waited::REACHED;
+        }
+    }
+}
+
+// The watcher's damage records go with the session; those of windows that
+// are gone went with them, and the error for them is ignored.
+void end_session(Watcher& watcher, Session& session)
+{
+    for (const TopLevel& top : session.windows) {
+        XDamageDestroy(watcher.display, top.damage);
+    }
+    XFlush(watcher.display);
+}
+
 // Waits until the windows of earlier measurements are gone, so that every
 // window created from now on belongs to the next process.
 void settle(Watcher& watcher)
@@ -207,17 +256,22 @@ void click(Watcher& watcher, Window window, int x, int y)
     XFlush(watcher.display);
 }
 
-// Starts the child and waits for its main window: SHOWN, or why not (the
-// child then reaped).
-Outcome start_and_show(Watcher& watcher, Launcher& launcher, Session& session, const Strings& argv, const Strings& env, Child& child,
-                       Ended& ended)
+// Starts the child and waits for its main window to be shown and drawn:
+// SHOWN, or why not (the child then reaped).
+Outcome start_and_show(Watcher& watcher, Launcher& launcher, Session& session, const Strings& argv,
+                       const Strings& env, Child& child, Ended& ended)
 {
     settle(watcher);
     if (!spawn_child(launcher, argv, env, child)) {
         return Outcome::NOT_STARTED;
     }
     double ended_ms = 0;
-    switch (wait_for(watcher, session, child, Until::SHOWN, child.started_ms + SHOW_LIMIT_MS, ended_ms)) {
+    const double limit = child.started_ms + SHOW_LIMIT_MS;
+    Waited waited = wait_for(watcher, session, child, Until::SHOWN, limit, ended_ms);
+    if (waited == Waited::REACHED) {
+        waited = wait_until_drawn(watcher, session, child, limit);
+    }
+    switch (waited) {
     case Waited::REACHED:
         return Outcome::SHOWN;
     case Waited::ENDED:
@@ -245,6 +299,11 @@ bool open_watcher(const std::string& display_name, Watcher& watcher, std::string
     int minor = 0;
     if (!XTestQueryExtension(watcher.display, &event_base, &error_base, &major, &minor)) {
         reason = "display " + display_name + " has no XTest extension";
+        close_watcher(watcher);
+        return false;
+    }
+    if (!XDamageQueryExtension(watcher.display, &watcher.damage_event_base, &error_base)) {
+        reason = "display " + display_name + " has no DAMAGE extension";
         close_watcher(watcher);
         return false;
     }
@@ -278,21 +337,24 @@ WindowRun measure_window(Watcher& watcher, Launcher& launcher, const Strings& ar
     Child child;
     run.outcome = start_and_show(watcher, launcher, session, argv, env, child, run.ended);
     if (run.outcome != Outcome::SHOWN) {
+        end_session(watcher, session);
         return run;
     }
-    const TopLevel& main_window = session.windows[0];
+    const TopLevel main_window = session.windows[0];
     run.mapped_ms = main_window.mapped_ms - child.started_ms;
     run.shown_ms = main_window.exposed_ms - child.started_ms;
+    run.drawn_ms = std::max(main_window.exposed_ms, main_window.drawn_ms) - child.started_ms;
     request_close(watcher, main_window.window);
     const double closed = now_ms();
     double ended_ms = 0;
     if (wait_for(watcher, session, child, Until::ENDED, closed + CLOSE_LIMIT_MS, ended_ms) != Waited::REACHED) {
         run.ended = kill_child(launcher, child);
         run.outcome = Outcome::NOT_CLOSED;
-        return run;
+    } else {
+        run.close_ms = ended_ms - closed;
+        run.ended = reap_child(launcher, child);
     }
-    run.close_ms = ended_ms - closed;
-    run.ended = reap_child(launcher, child);
+    end_session(watcher, session);
     return run;
 }
 
@@ -303,23 +365,21 @@ AllTestsRun measure_all_tests(Watcher& watcher, Launcher& launcher, const String
     Child child;
     run.outcome = start_and_show(watcher, launcher, session, argv, env, child, run.ended);
     if (run.outcome != Outcome::SHOWN) {
-        return run;
-    }
-    double ended_ms = 0;
-    if (wait_for(watcher, session, child, Until::ENDED, now_ms() + BEFORE_CLICK_MS, ended_ms) == Waited::REACHED) {
-        run.ended = reap_child(launcher, child);
-        run.outcome = Outcome::NOT_OPENED;
+        end_session(watcher, session);
         return run;
     }
     click(watcher, session.windows[0].window, x, y);
     const double clicked = now_ms();
+    double ended_ms = 0;
     if (wait_for(watcher, session, child, Until::ENDED, clicked + RUN_LIMIT_MS, ended_ms) != Waited::REACHED) {
         run.ended = kill_child(launcher, child);
         run.outcome = Outcome::RUN_TIMED_OUT;
+        end_session(watcher, session);
         return run;
     }
     run.run_ms = ended_ms - clicked;
     run.ended = reap_child(launcher, child);
+    end_session(watcher, session);
     for (std::size_t i = 1; i < session.windows.size(); ++i) {
         const TopLevel& console = session.windows[i];
         if (console.exposed_ms != 0) {
