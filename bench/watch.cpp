@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -358,7 +360,8 @@ WindowRun measure_window(Watcher& watcher, Launcher& launcher, const Strings& ar
     return run;
 }
 
-AllTestsRun measure_all_tests(Watcher& watcher, Launcher& launcher, const Strings& argv, const Strings& env, int x, int y)
+AllTestsRun measure_all_tests(Watcher& watcher, Launcher& launcher, const Strings& argv, const Strings& env, int x,
+                              int y)
 {
     AllTestsRun run;
     Session session;

@@ -10,10 +10,8 @@
 
 #include <X11/Xlib.h>
 
-#include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "bench/spawn.h"
 
