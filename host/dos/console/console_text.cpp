@@ -9,6 +9,9 @@ namespace {
 // The scrollback is trimmed in steps, so that a flood of output does not
 // edit the front of the buffer for every line.
 constexpr std::size_t TRIM_SLACK_LINES = 1000;
+// Room kept free in the buffers, so that a batch of output is added in place
+// instead of copying the whole scrollback each time.
+constexpr int BUFFER_GAP = 512 * 1024;
 
 void replace_styled(ConsoleText& console, int start, int end, const std::string& text, char style)
 {
@@ -55,8 +58,8 @@ void trim_scrollback(ConsoleText& console)
 void start_console_text(ConsoleText& console, const char* command_line)
 {
     console = {};
-    console.text = new Fl_Text_Buffer;
-    console.style = new Fl_Text_Buffer;
+    console.text = new Fl_Text_Buffer(0, BUFFER_GAP);
+    console.style = new Fl_Text_Buffer(0, BUFFER_GAP);
     // Nothing is edited by the user: undo would only hold on to dropped text.
     console.text->canUndo(0);
     console.style->canUndo(0);
