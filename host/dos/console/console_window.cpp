@@ -180,6 +180,9 @@ ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec)
     console->window = window;
     console->view = view;
     window->show();
+    // FLTK moves a new window to leave room for a frame that it cannot see
+    // (1 pixel left, 20 above); the line's position is where the window goes.
+    XMoveWindow(fl_display, fl_xid(window), spec.left, spec.top);
     view->take_focus();
     return console;
 }
