@@ -2,6 +2,7 @@
 // lines that run nothing.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct ParseCase {
     Words words;               // empty: the line runs nothing
     TargetKind output = TargetKind::NONE;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ParseLine : public ::testing::TestWithParam<ParseCase> {};
 

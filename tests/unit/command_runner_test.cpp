@@ -14,13 +14,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/dos/command_runner.h"
 #include "host/dos/console_handler.h"
+#include "host/dos/dos_library.h"
+#include "host/exec/registry.h"
 #include "launch/compose.h"
+#include "launch/options.h"
+#include "platform/dos.h"
 #include "tests/support/recording_library.h"
 
 namespace {
@@ -195,6 +200,11 @@ struct ArgvCase {
     Args args;   // after the command's name
 };
 
+void PrintTo(const ArgvCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RunnerArgv : public RunnerTest, public ::testing::WithParamInterface<ArgvCase> {};
 
 TEST_P(RunnerArgv, StartsTheScannerWithExactlyTheseArguments)
@@ -352,6 +362,11 @@ struct BreakCase {
     std::chrono::milliseconds earliest;
 };
 
+void PrintTo(const BreakCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RunnerBreak : public RunnerTest, public ::testing::WithParamInterface<BreakCase> {};
 
 // A break (Ctrl-C, or closing the console) goes to the tool's process group
@@ -447,6 +462,56 @@ TEST_F(RunnerTest, OtherRedirectionsGoToTheirFiles)
     EXPECT_EQ(run("Kestrilon third >NIL:"), -1);
     EXPECT_EQ(read_file(output), "first\nsecond\nfrom the file\n");
     EXPECT_EQ(console_.opened, 0);
+}
+
+// The program's own road: compose_and_launch hands each line to Execute
+// through the gate, and each runs to its end before the next is built.
+TEST_F(RunnerTest, TheAllTestsRunThroughExecuteStartsTheFifteenScansInOrder)
+{
+    static const bool resident = (add_resident_library(dos_library()), true);
+    ASSERT_TRUE(resident);
+    DOSBase = open_library(DOS_NAME, DOS_MIN_VERSION);
+    ASSERT_NE(DOSBase, nullptr);
+    OptionState options;
+    select_category(options, 0);
+    compose_and_launch(options, RUN_MODE_ALL_TESTS);
+    close_library(DOSBase);
+    DOSBase = nullptr;
+    const std::vector<Args> runs = recorded();
+    ASSERT_EQ(runs.size(), 15u);
+    EXPECT_EQ(runs[0], (Args{"-1", "-a", "-s", "-f", "-n", "-o", "-v", "Libs:"}));
+    EXPECT_EQ(runs[3], (Args{"-4", "-a", "-s", "-f", "-n", "-o", "-v", "MUI:Libs/MUI"}));
+    EXPECT_EQ(runs[7], (Args{"-0s", ".image", "-0l", "ImageList", "-0n", "CLASSIMG", "-a", "-f", "-m", "-n", "-o",
+                             "-v", "-s", "MUI:"}));
+    EXPECT_EQ(runs[14], (Args{"-0s", ".decoder", "-0l", "DecoderList", "-0n", "CLASSDEC", "-a", "-f", "-m", "-n",
+                              "-o", "-v", "Sys:Classes"}));
+    EXPECT_EQ(console_.opened, 15);
+    EXPECT_EQ(console_.closed, 15);
+    EXPECT_EQ(console_.geometry, (std::vector<int>{0, 0, 640, 250}));
+    EXPECT_EQ(console_.title, "KestrilonGUI");
+}
+
+// The real console.handler, found next to this test as next to the program,
+// finds no X server: the tool still runs, and nothing waits for a window.
+TEST_F(RunnerTest, WithoutAnXServerTheRealConsoleHandlerLetsTheToolRun)
+{
+    remove_library(console_.library.base());
+    const char* display = std::getenv("DISPLAY");
+    const std::string old_display = display != nullptr ? display : "";
+    unsetenv("DISPLAY");
+    write_tool("Kestrilon", "echo \"out $1\"\n");
+    const std::string out = folder_ + "/stdout.txt";
+    {
+        CapturedStream captured_out(STDOUT_FILENO, out);
+        CapturedStream captured_err(STDERR_FILENO, folder_ + "/stderr.txt");
+        EXPECT_EQ(run("Kestrilon one" + CON), -1);
+    }
+    if (display != nullptr) {
+        setenv("DISPLAY", old_display.c_str(), 1);
+    }
+    EXPECT_EQ(read_file(out), "out one\n");
+    EXPECT_EQ(read_file(folder_ + "/stderr.txt"),
+              "KestrilonGUI: no console window (no display): the tool's output goes to standard output\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // act, escape sequences vanish, UTF-8 stays and other bytes are ISO-8859-1.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct ScreenCase {
     std::string finished;               // the lines completed
     std::string current;                // the line still being written
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ConsoleScreenOutput : public ::testing::TestWithParam<ScreenCase> {};
 
