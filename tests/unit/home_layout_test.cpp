@@ -1,20 +1,20 @@
 // The definition tables byte for byte as the toolkit reads them on the
 // program's home CPU, 32-bit big-endian PowerPC: each field at its offset, in
-// its width, most significant byte first. Runs in the cross build under
-// qemu-ppc; on any other data model the records have that CPU's layout.
+// its width, most significant byte first. Built only for that data model (the
+// cross build, run under qemu-ppc).
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "launch/options.h"
 #include "ui/layout.h"
 
-namespace {
+static_assert(std::endian::native == std::endian::big && sizeof(void*) == 4,
+              "these checks hold on the home data model only");
 
-constexpr bool HOME_DATA_MODEL = std::endian::native == std::endian::big && sizeof(void*) == 4;
+namespace {
 
 // A record's expected bytes, written field by field in the home byte order.
 class HomeBytes {
@@ -51,17 +51,7 @@ std::vector<unsigned char> bytes_of(const void* record, std::size_t size)
     return std::vector<unsigned char>(first, first + size);
 }
 
-class HomeLayout : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!HOME_DATA_MODEL) {
-            GTEST_SKIP() << "the home layout exists only where pointers are 32 bits and bytes are big-endian";
-        }
-    }
-};
-
-TEST_F(HomeLayout, WindowDefinitionFillsItsFiftyBytes)
+TEST(HomeLayout, WindowDefinitionFillsItsFiftyBytes)
 {
     const HomeBytes expected = HomeBytes()
                                    .i16(0).i16(0).i16(435).i16(230)
@@ -76,20 +66,20 @@ TEST_F(HomeLayout, WindowDefinitionFillsItsFiftyBytes)
     EXPECT_STREQ(window_def.title, "Kestrilon GUI");
 }
 
-TEST_F(HomeLayout, LabelFontIsTheEightByteTextAttribute)
+TEST(HomeLayout, LabelFontIsTheEightByteTextAttribute)
 {
     const HomeBytes expected = HomeBytes().pointer(label_font.name).u16(9).u8(0).u8(1);
     EXPECT_EQ(bytes_of(&label_font, sizeof label_font), expected.bytes);
     EXPECT_STREQ(label_font.name, "xen.font");
 }
 
-TEST_F(HomeLayout, BevelBoxesAreTenByteRowsWithAZeroEndRow)
+TEST(HomeLayout, BevelBoxesAreTenByteRowsWithAZeroEndRow)
 {
     const HomeBytes expected = HomeBytes().i16(2).i16(144).i16(16).i16(182).i16(127).zeros(10);
     EXPECT_EQ(bytes_of(bevel_boxes, sizeof bevel_boxes), expected.bytes);
 }
 
-TEST_F(HomeLayout, GadgetRowsAreThirtySixBytesWithAZeroEndRow)
+TEST(HomeLayout, GadgetRowsAreThirtySixBytesWithAZeroEndRow)
 {
     struct Row {
         std::uint32_t kind;
