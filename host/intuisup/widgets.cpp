@@ -1,0 +1,154 @@
+#include "host/intuisup/widgets.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include "host/intuisup/gadgets.h"
+#include "host/intuisup/latin1.h"
+
+namespace {
+
+Fl_Color text_colour(const Fl_Widget& widget)
+{
+    return widget.active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR);
+}
+
+void clear_area(const Fl_Widget& widget)
+{
+    fl_rectf(widget.x(), widget.y(), widget.w(), widget.h(), widget.color());
+}
+
+bool has_focus(const Fl_Widget& widget)
+{
+    return Fl::focus() == &widget;
+}
+
+}  // namespace
+
+ButtonWidget::ButtonWidget(Gadget& gadget, int x, int y, int w, int h)
+    : Fl_Button(x, y, w, h), gadget_(gadget)
+{
+    clear_flag(SHORTCUT_LABEL);
+}
+
+void ButtonWidget::draw()
+{
+    draw_box(value() ? FL_DOWN_BOX : FL_UP_BOX, color());
+    fl_color(text_colour(*this));
+    const int width = label_width(gadget_.label, gadget_.font);
+    draw_label_text(gadget_.label, gadget_.font, x() + (w() - width) / 2, y(), h());
+    if (has_focus(*this)) {
+        draw_focus();
+    }
+}
+
+CheckboxWidget::CheckboxWidget(Gadget& gadget, int x, int y, int box_w, int h)
+    : Fl_Button(x, y, box_w + LABEL_GAP + label_width(gadget.label, gadget.font) + 2, h),
+      gadget_(gadget), box_w_(box_w)
+{
+    type(FL_TOGGLE_BUTTON);
+    clear_flag(SHORTCUT_LABEL);
+}
+
+void CheckboxWidget::draw()
+{
+    clear_area(*this);
+    const Fl_Color ink = text_colour(*this);
+    fl_draw_box(FL_DOWN_BOX, x(), y(), box_w_, h(), active_r() ? FL_BACKGROUND2_COLOR : color());
+    if (value()) {
+        // A check mark inside the box.
+        fl_color(ink);
+        const int cx = x() + box_w_ / 2;
+        const int bottom = y() + h() - 3;
+        fl_line_style(FL_SOLID, 2);
+        fl_line(cx - 4, bottom - 3, cx - 1, bottom, cx + 5, y() + 2);
+        fl_line_style(0);
+    }
+    fl_color(ink);
+    const int label_x = x() + box_w_ + LABEL_GAP;
+    draw_label_text(gadget_.label, gadget_.font, label_x, y(), h());
+    if (has_focus(*this)) {
+        draw_focus(FL_NO_BOX, label_x - 2, y(), w() - (label_x - 2 - x()), h());
+    }
+}
+
+ChoiceEntryWidget::ChoiceEntryWidget(HostFont font, const char* label, int x, int y, int w, int h)
+    : Fl_Button(x, y, w, h), font_(font), text_{latin1_to_utf8(label), std::string::npos, 0}
+{
+    type(FL_RADIO_BUTTON);
+    clear_flag(SHORTCUT_LABEL);
+    // A click on the chosen entry reports it again, as choosing anew.
+    when(FL_WHEN_RELEASE_ALWAYS);
+}
+
+void ChoiceEntryWidget::draw()
+{
+    clear_area(*this);
+    const int knob = h() - 2;
+    const int kx = x() + 1;
+    const int ky = y() + 1;
+    fl_color(active_r() ? FL_BACKGROUND2_COLOR : color());
+    fl_pie(kx, ky, knob, knob, 0, 360);
+    fl_color(FL_DARK3);
+    fl_arc(kx, ky, knob, knob, 45, 225);
+    fl_color(FL_LIGHT2);
+    fl_arc(kx, ky, knob, knob, 225, 405);
+    const Fl_Color ink = text_colour(*this);
+    if (value()) {
+        fl_color(ink);
+        fl_pie(kx + 2, ky + 2, knob - 4, knob - 4, 0, 360);
+    }
+    fl_color(ink);
+    const int label_x = kx + knob + LABEL_GAP;
+    draw_label_text(text_, font_, label_x, y(), h());
+    if (has_focus(*this)) {
+        draw_focus(FL_NO_BOX, label_x - 2, y(), label_width(text_, font_) + 4, h());
+    }
+}
+
+CaptionWidget::CaptionWidget(Gadget& gadget, int x, int y, int w, int h)
+    : Fl_Widget(x, y, w, h), gadget_(gadget)
+{
+    clear_flag(SHORTCUT_LABEL);
+    clear_visible_focus();
+}
+
+void CaptionWidget::draw()
+{
+    clear_area(*this);
+    fl_color(text_colour(*this));
+    draw_label_text(gadget_.label, gadget_.font, x(), y(), h());
+}
+
+TextWidget::TextWidget(Gadget& gadget, int x, int y, int w, int h)
+    : Fl_Input(x, y, w, h), gadget_(gadget)
+{
+    clear_flag(SHORTCUT_LABEL);
+    textfont(gadget.font.face);
+    textsize(gadget.font.size);
+    // Each ISO-8859-1 character takes at most two bytes of UTF-8; the
+    // character limit itself is kept by keep_field_text.
+    maximum_size(static_cast<int>(2 * gadget.limit));
+    when(FL_WHEN_CHANGED);
+}
+
+int TextWidget::handle(int event)
+{
+    if (event == FL_KEYBOARD) {
+        const int key = Fl::event_key();
+        if (Fl::event_state(FL_ALT) && key >= 'a' && key <= 'z') {
+            return 0;   // a shortcut, for the window
+        }
+        if (key == FL_Enter || key == FL_KP_Enter) {
+            report_text(gadget_);
+            return 1;
+        }
+        if (key == FL_Tab) {
+            report_text(gadget_);
+        }
+    }
+    if (event == FL_UNFOCUS && gadget_.edited) {
+        report_text(gadget_);
+    }
+    return Fl_Input::handle(event);
+}

@@ -1,0 +1,70 @@
+// The FLTK widgets the gadgets are made of. Each draws its whole area, with
+// the gadget's host font and its label's underlined shortcut letter.
+#pragma once
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Widget.H>
+
+#include "host/intuisup/labels.h"
+
+struct Gadget;
+
+// Room between a checkbox or radio knob and its label, and between a
+// caption and its gadget.
+constexpr int LABEL_GAP = 5;
+
+// A push button with its label centred inside.
+class ButtonWidget : public Fl_Button {
+public:
+    ButtonWidget(Gadget& gadget, int x, int y, int w, int h);
+    void draw() override;
+
+private:
+    Gadget& gadget_;
+};
+
+// A checkbox of box_w by h with its label to the right; clicking the label
+// toggles it too.
+class CheckboxWidget : public Fl_Button {
+public:
+    CheckboxWidget(Gadget& gadget, int x, int y, int box_w, int h);
+    void draw() override;
+
+private:
+    Gadget& gadget_;
+    int box_w_;
+};
+
+// One entry of a choice list: a radio knob and the entry's label.
+class ChoiceEntryWidget : public Fl_Button {
+public:
+    ChoiceEntryWidget(HostFont font, const char* label, int x, int y, int w, int h);
+    void draw() override;
+
+private:
+    HostFont font_;
+    ShortcutLabel text_;
+};
+
+// A gadget's label standing outside it: above a choice list, left of a text field.
+class CaptionWidget : public Fl_Widget {
+public:
+    CaptionWidget(Gadget& gadget, int x, int y, int w, int h);
+    void draw() override;
+
+private:
+    Gadget& gadget_;
+};
+
+// A one-line text field. Keeps to ISO-8859-1 and its limit, reports on
+// Enter, Tab and loss of focus, and lets Alt+letter through as a shortcut.
+class TextWidget : public Fl_Input {
+public:
+    TextWidget(Gadget& gadget, int x, int y, int w, int h);
+    int handle(int event) override;
+
+private:
+    Gadget& gadget_;
+};
