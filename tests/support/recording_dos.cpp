@@ -1,9 +1,13 @@
 #include "tests/support/recording_dos.h"
 
-RecordingDos::RecordingDos() : library_(DOS_NAME, 40, {dos_lvo::EXECUTE}), previous_(DOSBase)
+RecordingDos::RecordingDos(std::vector<std::string>* log)
+    : library_(DOS_NAME, 40, {dos_lvo::EXECUTE}), previous_(DOSBase)
 {
-    library_.respond = [this](OsCall& call) -> Register {
+    library_.respond = [this, log](OsCall& call) -> Register {
         executed.push_back({reinterpret_cast<const char*>(call.d[1]), call.d[2], call.d[3]});
+        if (log != nullptr) {
+            log->push_back("execute " + executed.back().line);
+        }
         return 1;
     };
     DOSBase = library_.base();

@@ -15,7 +15,8 @@ struct ExecutedLine {
 
 class RecordingDos {
 public:
-    RecordingDos();
+    // With a log, each line is also noted there as "execute LINE".
+    explicit RecordingDos(std::vector<std::string>* log = nullptr);
     ~RecordingDos();
     std::vector<std::string> lines() const;
     std::vector<ExecutedLine> executed;

@@ -173,6 +173,11 @@ const SingleRunCase single_run_cases[] = {
      {"Kestrilon -1 -a -s -f -o -v \"My Disk:a; b|c>d\"" + CON}},
 };
 
+void PrintTo(const SingleRunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::string case_name(const ::testing::TestParamInfo<SingleRunCase>& param_info)
 {
     return param_info.param.name;

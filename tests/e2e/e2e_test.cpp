@@ -1,0 +1,290 @@
+// The whole program in a real X server: a person's clicks and keys, a
+// stand-in scanner on PATH that records its argument vectors, and the
+// program's exit status.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/xvfb.h"
+
+extern char** environ;
+
+namespace {
+
+using Args = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+const Args LIBS = {"-1", "-a", "-s", "-f", "-o", "-v", "Libs:"};
+
+XvfbServer* server = nullptr;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new XvfbServer;
+        if (!server->start()) {
+            delete server;
+            server = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(server, nullptr) << "Xvfb could not be started";
+        char pattern[] = "/tmp/kestrilon-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        record_ = folder_ + "/argv.log";
+        const std::string tool = folder_ + "/Kestrilon";
+        // Records each argument vector: its count, then each argument, NUL-terminated.
+        std::ofstream script(tool);
+        script << "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" >> '" << record_ << "'\n";
+        script.close();
+        chmod(tool.c_str(), 0755);
+        display_ = XOpenDisplay(server->display().c_str());
+        ASSERT_NE(display_, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+        std::system(("rm -rf '" + folder_ + "'").c_str());
+    }
+
+    void start_program(bool with_display = true)
+    {
+        std::vector<std::string> env_strings;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("PATH=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) {
+                env_strings.push_back(entry);
+            }
+        }
+        env_strings.push_back("PATH=" + folder_ + ":/usr/bin:/bin");
+        if (with_display) {
+            env_strings.push_back("DISPLAY=" + server->display());
+        }
+        std::vector<char*> env;
+        for (std::string& entry : env_strings) {
+            env.push_back(entry.data());
+        }
+        env.push_back(nullptr);
+        std::string program = KESTRILON_PROGRAM;
+        char* argv[] = {program.data(), nullptr};
+        ASSERT_EQ(posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, env.data()), 0);
+    }
+
+    // The exit status, or -1 if the program has not ended within `limit`.
+    int wait_for_exit(std::chrono::milliseconds limit = 20s)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+    Window find_window(const std::string& title, std::chrono::milliseconds limit = 10s)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            Window root_return, parent;
+            Window* children = nullptr;
+            unsigned count = 0;
+            XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children, &count);
+            Window found = 0;
+            for (unsigned i = 0; i < count && found == 0; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes;
+                if (XFetchName(display_, children[i], &name) && name != nullptr) {
+                    if (title == name && XGetWindowAttributes(display_, children[i], &attributes) &&
+                        attributes.map_state == IsViewable) {
+                        found = children[i];
+                    }
+                    XFree(name);
+                }
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+            if (found != 0) {
+                return found;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return 0;
+    }
+
+    Window main_window()
+    {
+        const Window window = find_window("Kestrilon GUI");
+        EXPECT_NE(window, 0u) << "the main window did not appear";
+        // Give the toolkit a moment to draw and take input once mapped.
+        std::this_thread::sleep_for(200ms);
+        return window;
+    }
+
+    void xdotool(const std::string& arguments)
+    {
+        const std::string command = "DISPLAY=" + server->display() + " xdotool " + arguments;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    void keys(const std::string& names) { xdotool("key --delay 30 " + names); }
+
+    // The window manager's close request.
+    void request_close(Window window)
+    {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+    std::vector<Args> recorded() const
+    {
+        std::ifstream in(record_, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        const std::string data = content.str();
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        while (start < data.size()) {
+            const std::size_t end = data.find('\0', start);
+            if (end == std::string::npos) {
+                break;
+            }
+            fields.push_back(data.substr(start, end - start));
+            start = end + 1;
+        }
+        std::vector<Args> runs;
+        for (std::size_t i = 0; i < fields.size();) {
+            const std::size_t count = std::stoul(fields[i]);
+            runs.emplace_back(fields.begin() + static_cast<long>(i) + 1,
+                              fields.begin() + static_cast<long>(i + 1 + count));
+            i += count + 1;
+        }
+        return runs;
+    }
+
+    std::string folder_;
+    std::string record_;
+    Display* display_ = nullptr;
+    pid_t pid_ = -1;
+};
+
+TEST_F(EndToEnd, StartAtOnceRunsTheLibrariesScan)
+{
+    start_program();
+    main_window();
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), std::vector<Args>{LIBS});
+}
+
+TEST_F(EndToEnd, ClickingStartWorksLikeItsShortcut)
+{
+    start_program();
+    const Window window = main_window();
+    // The start button's row: left 4, top 150, 111 by 25.
+    xdotool("mousemove --window " + std::to_string(window) + " 59 162 click 1");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), std::vector<Args>{LIBS});
+}
+
+TEST_F(EndToEnd, AClassCategoryRunsItsTwoLines)
+{
+    start_program();
+    main_window();
+    // "c" steps the category list on: five steps reach "Classes .class".
+    keys("c c c c c");
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    const std::vector<Args> expected = {
+        {"-0s", ".class", "-0l", "ClassList", "-0n", "CLASS", "-a", "-f", "-m", "-o", "-v", "-s", "MUI:"},
+        {"-0s", ".class", "-0l", "ClassList", "-0n", "CLASS", "-a", "-f", "-m", "-o", "-v", "Sys:Classes"},
+    };
+    EXPECT_EQ(recorded(), expected);
+}
+
+TEST_F(EndToEnd, AllTestsRunsTheFifteenLines)
+{
+    start_program();
+    main_window();
+    keys("alt+r");
+    EXPECT_EQ(wait_for_exit(60s), 0);
+    const std::vector<Args> runs = recorded();
+    ASSERT_EQ(runs.size(), 15u);
+    EXPECT_EQ(runs[0], (Args{"-1", "-a", "-s", "-f", "-n", "-o", "-v", "Libs:"}));
+    EXPECT_EQ(runs[4], (Args{"-5", "-a", "-s", "-f", "-n", "-o", "-v", "l:"}));
+    EXPECT_EQ(runs[13],
+              (Args{"-0s", ".decoder", "-0l", "DecoderList", "-0n", "CLASSDEC", "-a", "-f", "-m", "-n", "-o", "-v",
+                    "-s", "MUI:"}));
+    EXPECT_EQ(runs[14],
+              (Args{"-0s", ".decoder", "-0l", "DecoderList", "-0n", "CLASSDEC", "-a", "-f", "-m", "-n", "-o", "-v",
+                    "Sys:Classes"}));
+}
+
+TEST_F(EndToEnd, ATypedDirectoryIsUsedWhenStartFollowsAtOnce)
+{
+    start_program();
+    main_window();
+    keys("alt+d ctrl+a");
+    xdotool("type --delay 20 'Work:My \"Disk\"*'");
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "Work:My \"Disk\"*"}}));
+}
+
+TEST_F(EndToEnd, ClosingTheWindowRunsNothing)
+{
+    start_program();
+    request_close(main_window());
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(EndToEnd, WithoutAnXServerTheProgramEndsWithOne)
+{
+    start_program(false);
+    EXPECT_EQ(wait_for_exit(), 1);
+    EXPECT_TRUE(recorded().empty());
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The seven set_gadget_state calls the rules make for each category.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "launch/options.h"
+#include "tests/support/scripted_toolkit.h"
+#include "ui/gadget_rules.h"
+#include "ui/layout.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr std::uint32_t KEEP = LEAVE_UNCHANGED;
+constexpr std::uint32_t OFF = GADGET_DISABLED;
+
+class GadgetRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui_handles = {};
+        ASSERT_TRUE(open_ui());
+        toolkit.gadget_states.clear();
+        toolkit.calls.clear();
+        set_gadget_rules_hook(apply_gadget_rules);
+    }
+    void TearDown() override
+    {
+        close_ui();
+        ui_handles = {};
+        option_state = OptionState{};
+        set_gadget_rules_hook(nullptr);
+    }
+
+    ScriptedToolkit toolkit;
+};
+
+GadgetStateCall flag_and_value(std::int32_t gadget, std::uint32_t bits, std::uint32_t value2)
+{
+    return {gadget, GADGET_DISABLED, bits, KEEP, value2, true, ""};
+}
+
+GadgetStateCall text(std::int32_t gadget, std::uint32_t bits, const char* shown)
+{
+    return {gadget, GADGET_DISABLED, bits, KEEP, KEEP, false, shown};
+}
+
+struct RulesCase {
+    Category category;
+    // force HTML: bits, value2; merge: bits, value2; image list: bits, value2; suffix-output bits; dir bits
+    std::uint32_t html_bits, html_value, merge_bits, merge_value, image_bits, image_value, texts_bits, dir_bits;
+    const char *suffix, *compare_list, *output_file, *file_dir;
+};
+
+TEST_F(GadgetRules, SevenCallsInOrderForEveryCategory)
+{
+    const RulesCase cases[] = {
+        {-1, 0, 1, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "Libs:"},
+        {0, 0, 1, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "Libs:"},
+        {1, 0, 1, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "Devs:"},
+        {2, 0, 1, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "Sys:Classes/Datatypes"},
+        {3, OFF, 0, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "MUI:Libs/MUI"},
+        {4, OFF, 0, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "l:"},
+        {5, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".class", "ClassList", "CLASS", "<intern>"},
+        {6, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".image", "ImageList", "CLASSIMG", "<intern>"},
+        {7, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".gadget", "GadgetList", "CLASSGAD", "<intern>"},
+        {8, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".codec", "CodecList", "CLASSCOD", "<intern>"},
+        {9, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".decoder", "DecoderList", "CLASSDEC", "<intern>"},
+        {10, OFF, 0, 0, KEEP, 0, KEEP, 0, 0, "", "", "", ""},
+        {11, OFF, 0, 0, KEEP, 0, KEEP, OFF, 0, "<OFF>", "<OFF>", "<OFF>", "c:"},
+        {12, OFF, 0, 0, KEEP, 0, KEEP, OFF, 0, "<intern>", "<intern>", "<intern>", "Libs:"},
+    };
+    for (const RulesCase& c : cases) {
+        SCOPED_TRACE(c.category);
+        toolkit.gadget_states.clear();
+        select_category(option_state, c.category);
+        const std::vector<GadgetStateCall> expected = {
+            flag_and_value(GADGET_FORCE_HTML, c.html_bits, c.html_value),
+            flag_and_value(GADGET_MERGE_OUTPUTS, c.merge_bits, c.merge_value),
+            flag_and_value(GADGET_IMAGE_MODE, c.image_bits, c.image_value),
+            text(GADGET_SUFFIX, c.texts_bits, c.suffix),
+            text(GADGET_COMPARE_LIST, c.texts_bits, c.compare_list),
+            text(GADGET_OUTPUT_FILE, c.texts_bits, c.output_file),
+            text(GADGET_FILE_DIR, c.dir_bits, c.file_dir),
+        };
+        EXPECT_EQ(toolkit.gadget_states, expected);
+    }
+}
+
+TEST_F(GadgetRules, HandTheOptionBuffersThemselvesAndWriteNoField)
+{
+    option_state.force_html = 0;
+    option_state.merge_outputs = 0;
+    option_state.image_mode = 2;
+    option_state.category = 4;
+    const OptionState before = option_state;
+    apply_gadget_rules(option_state, 1);
+    EXPECT_EQ(std::memcmp(&before, &option_state, sizeof before), 0);
+    // The text argument is the field's own buffer, so the gadget shows its current contents.
+    ASSERT_EQ(toolkit.calls.size(), 7u);
+    EXPECT_EQ(toolkit.calls[3].a[1], reg(option_state.suffix));
+    EXPECT_EQ(toolkit.calls[6].a[1], reg(option_state.file_dir));
+    // The list and the base travel as the binding says.
+    for (const OsCall& call : toolkit.calls) {
+        EXPECT_EQ(call.a[0], reg(ui_handles.gadgets));
+        EXPECT_EQ(call.a[6], reg(ui_handles.toolkit_library));
+    }
+}
+
+TEST_F(GadgetRules, UntouchedGadgetsAreNeverAddressed)
+{
+    for (Category category = -2; category <= 13; ++category) {
+        select_category(option_state, category);
+    }
+    for (const GadgetStateCall& call : toolkit.gadget_states) {
+        EXPECT_TRUE(call.gadget == GADGET_FORCE_HTML || call.gadget == GADGET_MERGE_OUTPUTS ||
+                    call.gadget == GADGET_IMAGE_MODE ||
+                    (call.gadget >= GADGET_SUFFIX && call.gadget <= GADGET_FILE_DIR))
+            << call.gadget;
+    }
+    EXPECT_EQ(toolkit.gadget_states.size(), 16u * 7u);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Break requests: Ctrl-C raises the break signal, which the program notices
+// when it flushes standard output and which then ends it with status 20.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/version.h"
+#include "host/exec/signals.h"
+#include "platform/startup.h"
+
+namespace {
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+TEST(BreakRequest, IsSeenOnceAfterSigint)
+{
+    install_break_handler();
+    EXPECT_FALSE(break_requested());
+    std::raise(SIGINT);
+    EXPECT_TRUE(break_requested());
+    EXPECT_FALSE(break_requested());
+}
+
+TEST(BreakRequestDeathTest, EndsTheReportAtTheNextFlushWithWhatWasWritten)
+{
+    const std::string path = ::testing::TempDir() + "break_report.txt";
+    EXPECT_EXIT(
+        {
+            install_break_handler();
+            if (std::freopen(path.c_str(), "wb", stdout) == nullptr) {
+                std::_Exit(3);
+            }
+            std::raise(SIGINT);
+            print_version_report();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(EXIT_BREAK), "");
+    const std::string written = read_file(path);
+    // Only the first output call's five lines made it out.
+    EXPECT_EQ(written.rfind("\nVersionsinformation\t\t(Hilfe mit -?)\n\n", 0), 0u);
+    EXPECT_EQ(written.find("Version$"), std::string::npos);
+    EXPECT_EQ(written.substr(written.size() - 2), "\n\n");
+}
+
+}  // namespace
