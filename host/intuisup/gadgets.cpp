@@ -3,7 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
-#include <algorithm>
 #include <cstring>
 
 #include "host/intuisup/latin1.h"
@@ -12,24 +11,17 @@
 
 namespace {
 
-// A choice list's entries are 10 pixels high, after a margin of 3.
+// A choice list is 10 pixels high per entry plus 7: its entries start after a
+// margin of 3 and leave 4 below the last.
 constexpr int ENTRY_HEIGHT = 10;
 constexpr int ENTRY_MARGIN = 3;
-
-std::size_t count_labels(const char* const* labels)
-{
-    std::size_t count = 0;
-    while (labels != nullptr && labels[count] != nullptr) {
-        ++count;
-    }
-    return count;
-}
+// Between a choice list's caption and the list.
+constexpr int CAPTION_GAP = 2;
 
 // Copies the program's ISO-8859-1 text into the field's buffer and shows it.
 void set_field_text(Gadget& gadget, const char* text)
 {
-    std::size_t length = text != nullptr ? std::strlen(text) : 0;
-    length = std::min(length, gadget.limit);
+    const std::size_t length = text != nullptr ? strnlen(text, gadget.limit) : 0;
     if (length > 0) {
         std::memcpy(gadget.text.get(), text, length);
     }
@@ -52,23 +44,13 @@ void build_checkbox(Gadget& gadget, const GadgetDef& row)
 
 void build_choice(Gadget& gadget, const GadgetDef& row)
 {
-    const auto* labels = static_cast<const char* const*>(row.third);
-    const std::size_t count = count_labels(labels);
-    auto* group = new Fl_Group(row.left, row.top, row.width, row.height);
-    group->box(FL_FLAT_BOX);
-    for (std::size_t i = 0; i < count; ++i) {
-        const int y = row.top + ENTRY_MARGIN + static_cast<int>(i) * ENTRY_HEIGHT;
-        auto* entry = new ChoiceEntryWidget(gadget.font, labels[i], row.left, y, row.width, ENTRY_HEIGHT);
-        entry->callback(gadget_callback, &gadget);
-        gadget.entries.push_back(entry);
-    }
-    group->end();
-    if (!gadget.entries.empty()) {
-        gadget.entries[row.second < count ? row.second : 0]->setonly();
-    }
-    gadget.widget = group;
+    auto* choice = new ChoiceWidget(gadget, static_cast<const char* const*>(row.third), row.left, row.top,
+                                    row.width, row.height, ENTRY_MARGIN, ENTRY_HEIGHT);
+    choice->choose(row.second);
+    gadget.widget = choice;
     const int h = label_height(gadget.font);
-    gadget.caption = new CaptionWidget(gadget, row.left, row.top - h - 1, label_width(gadget.label, gadget.font), h);
+    gadget.caption = new CaptionWidget(gadget, row.left, row.top - h - CAPTION_GAP,
+                                       label_width(gadget.label, gadget.font), h);
 }
 
 void build_text(Gadget& gadget, const GadgetDef& row)
@@ -92,14 +74,9 @@ bool build_gadget(Gadget& gadget, const GadgetDef& row)
     }
 }
 
-std::size_t chosen_entry(const Gadget& gadget)
+ChoiceWidget& choice_of(Gadget& gadget)
 {
-    for (std::size_t i = 0; i < gadget.entries.size(); ++i) {
-        if (gadget.entries[i]->value() != 0) {
-            return i;
-        }
-    }
-    return 0;
+    return *static_cast<ChoiceWidget*>(gadget.widget);
 }
 
 // Takes the keyboard focus as a click would; a text field that had it reports first.
@@ -126,7 +103,7 @@ GadgetList* build_gadget_list(const GadgetDef* table)
         gadget->font = host_font(row->font);
         gadget->list = list;
         built = build_gadget(*gadget, *row);
-        if (built && gadget->kind != KIND_CHOICE) {
+        if (built) {
             gadget->widget->callback(gadget_callback, gadget.get());
         }
         list->gadgets.push_back(std::move(gadget));
@@ -200,8 +177,8 @@ void change_gadget(GadgetList& list, std::uint32_t id, std::uint32_t mask, std::
     if (value2 != LEAVE_UNCHANGED) {
         if (gadget.kind == KIND_CHECKBOX) {
             static_cast<Fl_Button*>(gadget.widget)->value(value2 != 0 ? 1 : 0);
-        } else if (gadget.kind == KIND_CHOICE && value2 < gadget.entries.size()) {
-            gadget.entries[value2]->setonly();
+        } else if (gadget.kind == KIND_CHOICE) {
+            choice_of(gadget).choose(value2);
         }
     }
     if (gadget.kind == KIND_TEXT && reinterpret_cast<Register>(text) != LEAVE_UNCHANGED) {
@@ -238,7 +215,7 @@ void gadget_callback(Fl_Widget* widget, void* data)
         send_gadget_message(gadget, static_cast<Fl_Button*>(widget)->value() != 0 ? 1 : 0);
         break;
     case KIND_CHOICE:
-        send_gadget_message(gadget, chosen_entry(gadget));
+        send_gadget_message(gadget, choice_of(gadget).chosen());
         break;
     case KIND_TEXT: {
         // A change: keep it to what the field may hold.
@@ -283,15 +260,15 @@ bool use_shortcut(GadgetList& list, char letter, bool alt, bool shift)
             break;
         }
         case KIND_CHOICE: {
-            const std::size_t count = gadget.entries.size();
+            ChoiceWidget& choice = choice_of(gadget);
+            const std::size_t count = choice.count();
             if (count == 0) {
                 return false;
             }
-            const std::size_t now = chosen_entry(gadget);
-            Fl_Button* next = gadget.entries[shift ? (now + count - 1) % count : (now + 1) % count];
-            focus(next);
-            next->setonly();
-            gadget_callback(next, &gadget);
+            const std::size_t now = choice.chosen();
+            focus(&choice);
+            choice.choose(shift ? (now + count - 1) % count : (now + 1) % count);
+            gadget_callback(&choice, &gadget);
             break;
         }
         case KIND_TEXT: {

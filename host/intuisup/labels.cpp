@@ -11,7 +11,26 @@
 
 namespace {
 
-constexpr Fl_Fontsize XEN_9_SIZE = 11;
+constexpr Fl_Fontsize XEN_9_SIZE = 9;
+
+// The tallest and the deepest letters of the labels.
+constexpr const char* INK_SAMPLE = "Hdlgjy";
+
+struct Ink {
+    int above;   // pixels above the baseline
+    int height;
+};
+
+Ink ink(HostFont font)
+{
+    fl_font(font.face, font.size);
+    int dx = 0;
+    int dy = 0;
+    int w = 0;
+    int h = 0;
+    fl_text_extents(INK_SAMPLE, dx, dy, w, h);
+    return {-dy, h};
+}
 
 }  // namespace
 
@@ -50,14 +69,13 @@ int label_width(const ShortcutLabel& label, HostFont font)
 
 int label_height(HostFont font)
 {
-    fl_font(font.face, font.size);
-    return fl_height();
+    return ink(font).height;
 }
 
 void draw_label_text(const ShortcutLabel& label, HostFont font, int x, int y, int h)
 {
-    fl_font(font.face, font.size);
-    const int baseline = y + (h - fl_height()) / 2 + fl_height() - fl_descent();
+    const Ink letters = ink(font);
+    const int baseline = y + (h - letters.height) / 2 + letters.above;
     fl_draw(label.text.c_str(), static_cast<int>(label.text.size()), x, baseline);
     if (label.underline == std::string::npos) {
         return;

@@ -15,8 +15,9 @@ struct HostFont {
     Fl_Fontsize size;
 };
 
-// The program's labels use "xen.font" 9, a small bitmap font; a sans-serif
-// face of this size is as compact and every label still fits its room.
+// The program's labels use "xen.font" 9, a bitmap font 9 pixels high. The
+// sans-serif face at 9 pixels has the same height, so the choice lists'
+// 10-pixel rows keep a gap between their lines and every label fits its room.
 HostFont host_font(const TextAttr* font);
 
 struct ShortcutLabel {
@@ -28,10 +29,10 @@ struct ShortcutLabel {
 // An ISO-8859-1 label, split into its shown text and its shortcut.
 ShortcutLabel parse_label(const char* label);
 
-// Width and height of a label in `font` (the display must be open).
+// Width of a label and height of its ink in `font` (the display must be open).
 int label_width(const ShortcutLabel& label, HostFont font);
 int label_height(HostFont font);
 
-// Draws the label with its left edge at x, vertically centred in y..y+h,
-// underlining the shortcut letter, in the current colour.
+// Draws the label with its left edge at x, its ink vertically centred in
+// y..y+h, underlining the shortcut letter, in the current colour.
 void draw_label_text(const ShortcutLabel& label, HostFont font, int x, int y, int h);

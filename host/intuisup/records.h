@@ -14,7 +14,6 @@
 #include "ui/toolkit/toolkit.h"
 
 class Fl_Widget;
-class Fl_Button;
 class Fl_Double_Window;
 class CaptionWidget;
 class TextWidget;
@@ -39,9 +38,8 @@ struct Gadget {
     ShortcutLabel label;
     HostFont font{};
     GadgetList* list = nullptr;
-    Fl_Widget* widget = nullptr;      // the button, checkbox, choice group or text input
+    Fl_Widget* widget = nullptr;      // the button, checkbox, choice list or text input
     CaptionWidget* caption = nullptr; // the label of a choice list or text field
-    std::vector<Fl_Button*> entries;  // a choice list's entries
     // A text field: its ISO-8859-1 text, the program reads it through messages.
     std::unique_ptr<char[]> text;
     std::size_t limit = 0;            // characters, without the terminator

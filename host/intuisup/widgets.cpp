@@ -72,37 +72,95 @@ void CheckboxWidget::draw()
     }
 }
 
-ChoiceEntryWidget::ChoiceEntryWidget(HostFont font, const char* label, int x, int y, int w, int h)
-    : Fl_Button(x, y, w, h), font_(font), text_{latin1_to_utf8(label), std::string::npos, 0}
+ChoiceWidget::ChoiceWidget(Gadget& gadget, const char* const* labels, int x, int y, int w, int h, int margin,
+                           int row_h)
+    : Fl_Widget(x, y, w, h), gadget_(gadget), margin_(margin), row_h_(row_h)
 {
-    type(FL_RADIO_BUTTON);
     clear_flag(SHORTCUT_LABEL);
-    // A click on the chosen entry reports it again, as choosing anew.
-    when(FL_WHEN_RELEASE_ALWAYS);
+    for (const char* const* label = labels; label != nullptr && *label != nullptr; ++label) {
+        entries_.push_back({latin1_to_utf8(*label), std::string::npos, 0});
+    }
 }
 
-void ChoiceEntryWidget::draw()
+void ChoiceWidget::choose(std::size_t entry)
+{
+    if (entry < entries_.size() && entry != chosen_) {
+        chosen_ = entry;
+        redraw();
+    }
+}
+
+std::size_t ChoiceWidget::entry_at(int event_y) const
+{
+    const int offset = event_y - y() - margin_;
+    if (offset < 0) {
+        return entries_.size();
+    }
+    const auto entry = static_cast<std::size_t>(offset / row_h_);
+    return entry < entries_.size() ? entry : entries_.size();
+}
+
+void ChoiceWidget::draw()
 {
     clear_area(*this);
-    const int knob = h() - 2;
-    const int kx = x() + 1;
-    const int ky = y() + 1;
-    fl_color(active_r() ? FL_BACKGROUND2_COLOR : color());
-    fl_pie(kx, ky, knob, knob, 0, 360);
-    fl_color(FL_DARK3);
-    fl_arc(kx, ky, knob, knob, 45, 225);
-    fl_color(FL_LIGHT2);
-    fl_arc(kx, ky, knob, knob, 225, 405);
     const Fl_Color ink = text_colour(*this);
-    if (value()) {
+    const int knob = row_h_ - 2;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const int row_y = y() + margin_ + static_cast<int>(i) * row_h_;
+        const int kx = x() + 1;
+        const int ky = row_y + 1;
+        fl_color(active_r() ? FL_BACKGROUND2_COLOR : color());
+        fl_pie(kx, ky, knob, knob, 0, 360);
+        fl_color(FL_DARK3);
+        fl_arc(kx, ky, knob, knob, 45, 225);
+        fl_color(FL_LIGHT2);
+        fl_arc(kx, ky, knob, knob, 225, 405);
+        if (i == chosen_) {
+            fl_color(ink);
+            fl_pie(kx + 2, ky + 2, knob - 4, knob - 4, 0, 360);
+        }
         fl_color(ink);
-        fl_pie(kx + 2, ky + 2, knob - 4, knob - 4, 0, 360);
+        const int label_x = kx + knob + LABEL_GAP;
+        draw_label_text(entries_[i], gadget_.font, label_x, row_y, row_h_);
+        if (i == chosen_ && has_focus(*this)) {
+            draw_focus(FL_NO_BOX, label_x - 2, row_y, label_width(entries_[i], gadget_.font) + 4, row_h_);
+        }
     }
-    fl_color(ink);
-    const int label_x = kx + knob + LABEL_GAP;
-    draw_label_text(text_, font_, label_x, y(), h());
-    if (has_focus(*this)) {
-        draw_focus(FL_NO_BOX, label_x - 2, y(), label_width(text_, font_) + 4, h());
+}
+
+int ChoiceWidget::handle(int event)
+{
+    switch (event) {
+    case FL_PUSH:
+        if (entry_at(Fl::event_y()) == entries_.size()) {
+            return 0;
+        }
+        if (Fl::visible_focus()) {
+            take_focus();
+        }
+        return 1;
+    case FL_DRAG:
+        return 1;
+    case FL_RELEASE: {
+        // Choosing an entry reports it, also when it was chosen already.
+        const std::size_t entry = entry_at(Fl::event_y());
+        if (entry < entries_.size() && Fl::event_inside(this)) {
+            choose(entry);
+            do_callback();
+        }
+        return 1;
+    }
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+        // A choice list takes the focus like every gadget, so that a text
+        // field being edited reports before the choice does.
+        if (Fl::visible_focus()) {
+            redraw();
+            return 1;
+        }
+        return 0;
+    default:
+        return Fl_Widget::handle(event);
     }
 }
 

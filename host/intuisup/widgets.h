@@ -7,6 +7,9 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Widget.H>
 
+#include <cstddef>
+#include <vector>
+
 #include "host/intuisup/labels.h"
 
 struct Gadget;
@@ -37,15 +40,29 @@ private:
     int box_w_;
 };
 
-// One entry of a choice list: a radio knob and the entry's label.
-class ChoiceEntryWidget : public Fl_Button {
+// A choice list: a column of entries, each a radio knob and its label, of
+// which exactly one is chosen. One widget draws them all, so that no entry
+// paints over its neighbour's letters.
+class ChoiceWidget : public Fl_Widget {
 public:
-    ChoiceEntryWidget(HostFont font, const char* label, int x, int y, int w, int h);
+    // Rows of `row_h` pixels start `margin` pixels below y.
+    ChoiceWidget(Gadget& gadget, const char* const* labels, int x, int y, int w, int h, int margin, int row_h);
     void draw() override;
+    int handle(int event) override;
+
+    std::size_t count() const { return entries_.size(); }
+    std::size_t chosen() const { return chosen_; }
+    void choose(std::size_t entry);
 
 private:
-    HostFont font_;
-    ShortcutLabel text_;
+    // The entry under y, or count() when none is.
+    std::size_t entry_at(int y) const;
+
+    Gadget& gadget_;
+    std::vector<ShortcutLabel> entries_;
+    std::size_t chosen_ = 0;
+    int margin_;
+    int row_h_;
 };
 
 // A gadget's label standing outside it: above a choice list, left of a text field.

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/x.H>
 
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
@@ -35,21 +36,55 @@ private:
 
 namespace {
 
-// WaitPort's pump: one round of FLTK's event handling; false once no window
-// is left to send anything.
-bool pump_fltk(MsgPort*, void*)
+// Long enough not to spin, short enough that WaitPort's caller regains
+// control now and then, also when another FLTK window of the process
+// (the console) has the events.
+constexpr double PUMP_SECONDS = 0.1;
+// How long opening a window waits for the display to show it.
+constexpr double MAP_WAIT_SECONDS = 2.0;
+constexpr double MAP_POLL_SECONDS = 0.02;
+
+// WaitPort's pump: one round of FLTK's event handling. Messages can come as
+// long as the window is there.
+bool pump_fltk(MsgPort*, void* context)
 {
-    return Fl::wait() != 0;
+    Fl::wait(PUMP_SECONDS);
+    return static_cast<HostWindow*>(context)->widget->shown() != 0;
 }
 
-// The close gadget and the window manager's close only report; Escape,
-// which FLTK also routes here, is no close request.
+// The close gadget and the window manager's close only report. FLTK also
+// calls this for Escape, which is no close request.
 void close_requested(Fl_Widget*, void* data)
 {
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+    if ((Fl::event() == FL_KEYBOARD || Fl::event() == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
         return;
     }
     queue_message(*static_cast<HostWindow*>(data), CLASS_CLOSE_WINDOW, 0, 0);
+}
+
+bool is_viewable(Fl_Window& widget)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(fl_display, fl_xid(&widget), &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+// Puts the window where its definition says and makes it the active window,
+// as a freshly opened window is, so that its shortcuts work at once. FLTK
+// itself moves a new window clear of a window manager's frame even where
+// there is none.
+void place_and_activate(Fl_Window& widget, const WindowDef& def)
+{
+    for (double waited = 0; waited < MAP_WAIT_SECONDS && !is_viewable(widget); waited += MAP_POLL_SECONDS) {
+        Fl::wait(MAP_POLL_SECONDS);
+    }
+    if (!is_viewable(widget)) {
+        return;
+    }
+    XMoveWindow(fl_display, fl_xid(&widget), def.left, def.top);
+    XSetInputFocus(fl_display, fl_xid(&widget), RevertToParent, CurrentTime);
+    XSync(fl_display, False);
+    Fl::wait(0);
 }
 
 }  // namespace
@@ -59,6 +94,7 @@ HostWindow* open_host_window(const WindowDef& def)
     auto* window = new HostWindow;
     window->port = &window->message_port;
     window->message_port.pump = pump_fltk;
+    window->message_port.pump_context = window;
     Fl_Group* const current = Fl_Group::current();
     Fl_Group::current(nullptr);
     window->widget = new MainWindow(*window, def);
@@ -67,10 +103,7 @@ HostWindow* open_host_window(const WindowDef& def)
     window->widget->copy_label(latin1_to_utf8(def.title).c_str());
     window->widget->callback(close_requested, window);
     window->widget->show();
-    // FLTK moves a new window clear of a window manager's frame; the
-    // definition's place is the window's own, as without a frame.
-    window->widget->position(def.left, def.top);
-    Fl::flush();
+    place_and_activate(*window->widget, def);
     return window;
 }
 
