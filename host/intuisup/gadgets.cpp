@@ -149,6 +149,10 @@ void hide_gadget_list(GadgetList& list)
     }
     Fl_Double_Window* widget = list.window->widget;
     for (auto& gadget : list.gadgets) {
+        // Keys must not reach a gadget out of its window: the window takes the focus back.
+        if (Fl::focus() == gadget->widget) {
+            Fl::focus(widget);
+        }
         widget->remove(gadget->widget);
         if (gadget->caption != nullptr) {
             widget->remove(gadget->caption);
