@@ -23,6 +23,36 @@ bool has_focus(const Fl_Widget& widget)
     return Fl::focus() == &widget;
 }
 
+// A recessed round knob of size by size pixels with a dot when chosen, set
+// pixel by pixel: circles this small come out ragged.
+void draw_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color dot)
+{
+    const int cut = 2;   // the corners left out
+    const int last = size - 1;
+    fl_color(inside);
+    fl_rectf(x + cut, y + 1, size - 2 * cut, size - 2);
+    fl_rectf(x + 1, y + cut, size - 2, size - 2 * cut);
+    fl_color(FL_DARK3);
+    fl_xyline(x + cut, y, x + last - cut);
+    fl_yxline(x, y + cut, y + last - cut);
+    fl_point(x + 1, y + 1);
+    fl_color(FL_LIGHT2);
+    fl_xyline(x + cut, y + last, x + last - cut);
+    fl_yxline(x + last, y + cut, y + last - cut);
+    fl_point(x + last - 1, y + last - 1);
+    fl_color(FL_DARK1);
+    fl_point(x + last - 1, y + 1);
+    fl_point(x + 1, y + last - 1);
+    if (chosen) {
+        const int d = size / 2;
+        const int dx = x + (size - d) / 2;
+        const int dy = y + (size - d) / 2;
+        fl_color(dot);
+        fl_rectf(dx + 1, dy, d - 2, d);
+        fl_rectf(dx, dy + 1, d, d - 2);
+    }
+}
+
 }  // namespace
 
 ButtonWidget::ButtonWidget(Gadget& gadget, int x, int y, int w, int h)
@@ -109,16 +139,7 @@ void ChoiceWidget::draw()
         const int row_y = y() + margin_ + static_cast<int>(i) * row_h_;
         const int kx = x() + 1;
         const int ky = row_y + 1;
-        fl_color(active_r() ? FL_BACKGROUND2_COLOR : color());
-        fl_pie(kx, ky, knob, knob, 0, 360);
-        fl_color(FL_DARK3);
-        fl_arc(kx, ky, knob, knob, 45, 225);
-        fl_color(FL_LIGHT2);
-        fl_arc(kx, ky, knob, knob, 225, 405);
-        if (i == chosen_) {
-            fl_color(ink);
-            fl_pie(kx + 2, ky + 2, knob - 4, knob - 4, 0, 360);
-        }
+        draw_knob(kx, ky, knob, active_r() ? FL_BACKGROUND2_COLOR : color(), i == chosen_, ink);
         fl_color(ink);
         const int label_x = kx + knob + LABEL_GAP;
         draw_label_text(entries_[i], gadget_.font, label_x, row_y, row_h_);
