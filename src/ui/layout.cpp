@@ -5,20 +5,33 @@
 #include "launch/options.h"
 
 // Where pointers are 32 bits wide the records have the platform's byte layout.
-static_assert(sizeof(void*) != 4 || offsetof(WindowDef, title) == 28);
-static_assert(sizeof(void*) != 4 || offsetof(WindowDef, min_width) == 40);
-static_assert(sizeof(void*) != 4 || offsetof(WindowDef, screen_type) + sizeof(std::uint16_t) == 50);
-static_assert(sizeof(void*) != 4 || sizeof(GadgetDef) == 36);
-static_assert(sizeof(void*) != 4 || offsetof(GadgetDef, label) == 16);
-static_assert(sizeof(void*) != 4 || offsetof(GadgetDef, font) == 20);
-static_assert(sizeof(void*) != 4 || offsetof(GadgetDef, third) == 32);
-static_assert(sizeof(void*) != 4 || sizeof(TextAttr) == 8);
+constexpr bool POINTERS_32 = sizeof(void*) == 4;
+static_assert(offsetof(WindowDef, detail_pen) == 8 && offsetof(WindowDef, block_pen) == 9);
+static_assert(offsetof(WindowDef, reserved) == 10 && offsetof(WindowDef, message_classes) == 12);
+static_assert(offsetof(WindowDef, flags) == 16);
+static_assert(!POINTERS_32 || offsetof(WindowDef, first_gadget) == 20);
+static_assert(!POINTERS_32 || offsetof(WindowDef, check_mark) == 24);
+static_assert(!POINTERS_32 || offsetof(WindowDef, title) == 28);
+static_assert(!POINTERS_32 || offsetof(WindowDef, screen) == 32);
+static_assert(!POINTERS_32 || offsetof(WindowDef, bit_map) == 36);
+static_assert(!POINTERS_32 || offsetof(WindowDef, min_width) == 40);
+static_assert(!POINTERS_32 || offsetof(WindowDef, min_height) == 42);
+static_assert(!POINTERS_32 || offsetof(WindowDef, max_width) == 44);
+static_assert(!POINTERS_32 || offsetof(WindowDef, max_height) == 46);
+static_assert(!POINTERS_32 || offsetof(WindowDef, screen_type) + sizeof(std::uint16_t) == 50);
+static_assert(offsetof(GadgetDef, flags) == 4 && offsetof(GadgetDef, left) == 8);
+static_assert(offsetof(GadgetDef, width) == 12 && offsetof(GadgetDef, height) == 14);
+static_assert(offsetof(GadgetDef, label) == 16);
+static_assert(!POINTERS_32 || offsetof(GadgetDef, font) == 20);
+static_assert(!POINTERS_32 || offsetof(GadgetDef, first) == 24);
+static_assert(!POINTERS_32 || offsetof(GadgetDef, second) == 28);
+static_assert(!POINTERS_32 || offsetof(GadgetDef, third) == 32);
+static_assert(!POINTERS_32 || sizeof(GadgetDef) == 36);
 static_assert(offsetof(TextAttr, height) == sizeof(void*));
 static_assert(offsetof(TextAttr, style) == sizeof(void*) + 2);
 static_assert(offsetof(TextAttr, flags) == sizeof(void*) + 3);
-static_assert(sizeof(BevelBoxDef) == 10);
-static_assert(offsetof(WindowDef, message_classes) == 12);
-static_assert(offsetof(GadgetDef, height) == 14);
+static_assert(!POINTERS_32 || sizeof(TextAttr) == 8);
+static_assert(sizeof(BevelBoxDef) == 10 && offsetof(BevelBoxDef, height) == 8);
 
 const WindowDef window_def = {
     0, 0, 435, 230,          // left, top, width, height
