@@ -25,7 +25,7 @@ struct ScreenContext {
     struct _XDisplay* display;
 };
 
-// Begins with the program's ToolkitWindow, whose port points at `port`.
+// Begins with the program's ToolkitWindow, whose port points at message_port.
 struct HostWindow : ToolkitWindow {
     MsgPort message_port;
     Fl_Double_Window* widget = nullptr;
