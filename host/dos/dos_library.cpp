@@ -1,19 +1,43 @@
 #include "host/dos/dos_library.h"
 
+#include "host/dos/command_runner.h"
 #include "platform/dos.h"
 
 namespace {
 
-Register lvo_execute(OsCall&)
+Runner runner;
+
+Runner& runner_of(const OsCall& call)
 {
+    return *static_cast<Runner*>(call_base(call)->state);
+}
+
+// d1: the command line; d2 and d3, the input and output handles, are 0 from
+// this program: the line's own redirections say where its streams go.
+Register lvo_execute(OsCall& call)
+{
+    const char* line = reinterpret_cast<const char*>(call.d[1]);
+    if (line == nullptr) {
+        return 0;
+    }
+    return static_cast<Register>(run_command_line(runner_of(call), line));
+}
+
+// The last CloseLibrary also lets go of the console handler.
+Register lvo_close(OsCall& call)
+{
+    if (call_base(call)->open_count == 0) {
+        release_runner(runner_of(call));
+    }
     return 0;
 }
 
 constexpr LibraryVector dos_vectors[] = {
+    {library_lvo::CLOSE, lvo_close},
     {dos_lvo::EXECUTE, lvo_execute},
 };
 
-Library library = make_library(DOS_NAME, 40, dos_vectors);
+Library library = make_library(DOS_NAME, 40, dos_vectors, &runner);
 
 }  // namespace
 

@@ -1,0 +1,23 @@
+// Starting a tool as a child process: by its path, with an argument vector
+// and no shell, with a clean signal state and only the three standard
+// descriptors, in a process group of its own.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// The descriptors that become the child's 0, 1 and 2.
+struct ChildStreams {
+    int input;
+    int output;
+    int error;
+};
+
+struct StartedChild {
+    pid_t pid;   // -1 when it could not be started
+    int error;   // errno of the failure
+};
+
+StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams);

@@ -1,0 +1,311 @@
+#include "host/dos/command_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/dos/child_process.h"
+#include "host/dos/command_line.h"
+#include "host/dos/console_client.h"
+#include "host/dos/program_search.h"
+#include "host/dos/text_encoding.h"
+#include "host/exec/registry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr std::int32_t DOSTRUE = -1;
+constexpr int POLL_MS = 50;                      // how often a running tool's ending is looked for
+constexpr int CLOSE_POLL_MS = 100;               // while the user reads an ending
+constexpr milliseconds DRAIN_QUIET{200};         // after the tool's end: output still arriving
+constexpr milliseconds DRAIN_LONGEST{2000};      // ...but a left-behind process cannot hold us
+constexpr milliseconds ESCALATION_DELAY{2000};   // SIGINT, then SIGTERM, then SIGKILL
+
+// The runner's own messages, when there is no console window to show them.
+void report(const std::string& text)
+{
+    std::fprintf(stderr, "KestrilonGUI: %s\n", text.c_str());
+}
+
+// A console window and the terminal whose output it shows.
+struct Console {
+    Library* handler = nullptr;
+    ConsoleWindow* window = nullptr;
+    int master = -1;
+    int slave = -1;
+    bool closed = false;   // by the user
+};
+
+void close_descriptor(int& fd)
+{
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+std::string with_reason(const std::string& text)
+{
+    return text + " (" + std::strerror(errno) + ")";
+}
+
+// A pseudo-terminal, so that the tool's output is line-buffered and live.
+// Output processing is off: the console sees the bytes as the tool wrote them.
+std::string open_terminal(Console& console)
+{
+    console.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128];
+    if (console.master < 0 || grantpt(console.master) != 0 || unlockpt(console.master) != 0
+        || ptsname_r(console.master, name, sizeof name) != 0) {
+        return with_reason("cannot open a terminal");
+    }
+    console.slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (console.slave < 0) {
+        return with_reason("cannot open a terminal");
+    }
+    struct termios settings = {};
+    if (tcgetattr(console.slave, &settings) == 0) {
+        settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(console.slave, TCSANOW, &settings);
+    }
+    fcntl(console.master, F_SETFL, fcntl(console.master, F_GETFL) | O_NONBLOCK);
+    return {};
+}
+
+// Opens the console handler when a line first needs it. Without it, or
+// without a display, the tool's output goes to the program's own standard
+// output, which is said once.
+void open_console_window(Runner& runner, const ConsoleSpec& spec, const char* line, Console& console)
+{
+    if (runner.console_handler == nullptr && !runner.console_handler_missing) {
+        runner.console_handler = open_library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION);
+        runner.console_handler_missing = runner.console_handler == nullptr;
+    }
+    if (runner.console_handler != nullptr) {
+        const std::string title = latin1_to_utf8(spec.title);
+        const std::string command_line = latin1_to_utf8(line);
+        const ConsoleWindowSpec window_spec{spec.left, spec.top, spec.width, spec.height, title.c_str(),
+                                            command_line.c_str()};
+        console.handler = runner.console_handler;
+        console.window = open_console(runner.console_handler, window_spec);
+    }
+    if (console.window == nullptr && !runner.console_fallback_said) {
+        report(std::string("no console window (")
+               + (runner.console_handler_missing ? "console.handler cannot be opened" : "no display")
+               + "): the tool's output goes to standard output");
+        runner.console_fallback_said = true;
+    }
+}
+
+// The child's standard streams; the descriptors opened for it are in `opened`.
+std::string open_streams(const CommandLine& line, Console& console, ChildStreams& streams, std::vector<int>& opened)
+{
+    streams = {-1, STDOUT_FILENO, STDERR_FILENO};
+    const bool input_file = line.input.kind == TargetKind::NAMED_FILE;
+    const std::string input_name = input_file ? latin1_to_utf8(line.input.file) : "/dev/null";
+    const int input = open(input_name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        return with_reason("cannot open \"" + (input_file ? input_name : "NIL:") + "\" for input");
+    }
+    opened.push_back(input);
+    streams.input = input;
+
+    const Redirection& output = line.output;
+    if (output.kind == TargetKind::NIL || output.kind == TargetKind::NAMED_FILE) {
+        const std::string name = output.kind == TargetKind::NIL ? "/dev/null" : latin1_to_utf8(output.file);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (output.append ? O_APPEND : O_TRUNC), 0666);
+        if (fd < 0) {
+            return with_reason("cannot open \"" + name + "\" for output");
+        }
+        opened.push_back(fd);
+        streams.output = fd;
+    } else if (output.kind == TargetKind::CONSOLE) {
+        // Both streams go where the console window would have shown them.
+        if (console.window == nullptr) {
+            streams.error = STDOUT_FILENO;
+            return {};
+        }
+        const std::string failure = open_terminal(console);
+        if (!failure.empty()) {
+            return failure;
+        }
+        streams.output = console.slave;
+        streams.error = console.slave;
+    }
+    return {};
+}
+
+// How the tool ended: its wait status, unless it could not be learnt.
+struct Ending {
+    bool known = false;
+    int status = 0;
+};
+
+Ending wait_for_child(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return {};
+        }
+    }
+    return {true, status};
+}
+
+// Shows the tool's output until it has ended and its output is drained. A
+// break or a closed window sends its process group SIGINT, then SIGTERM and
+// SIGKILL if it does not end.
+Ending watch_in_console(Console& console, pid_t pid)
+{
+    Ending ending;
+    bool exited = false;
+    bool output_open = true;
+    int signals_sent = 0;
+    Clock::time_point next_signal;
+    Clock::time_point exit_time;
+    Clock::time_point quiet_until;
+    while (true) {
+        if (!exited) {
+            int status = 0;
+            const pid_t result = waitpid(pid, &status, WNOHANG);
+            if (result == pid || (result < 0 && errno != EINTR)) {
+                exited = true;
+                ending = {result == pid, status};
+                exit_time = Clock::now();
+                quiet_until = exit_time + DRAIN_QUIET;
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        if (exited && (!output_open || now >= quiet_until || now >= exit_time + DRAIN_LONGEST)) {
+            return ending;
+        }
+        const int wait_ms = exited ? static_cast<int>(DRAIN_QUIET.count()) : POLL_MS;
+        const Register events = pump_console(console.handler, console.window, output_open ? console.master : -1, wait_ms);
+        output_open = output_open && (events & CONSOLE_OUTPUT_ENDED) == 0;
+        console.closed = console.closed || (events & CONSOLE_CLOSED) != 0;
+        if (exited) {
+            if ((events & CONSOLE_OUTPUT_READ) != 0) {
+                quiet_until = Clock::now() + DRAIN_QUIET;
+            }
+            continue;
+        }
+        if (signals_sent == 0 && (events & (CONSOLE_BREAK | CONSOLE_CLOSED)) != 0) {
+            kill(-pid, SIGINT);
+            signals_sent = 1;
+            next_signal = Clock::now() + ESCALATION_DELAY;
+        } else if (signals_sent > 0 && signals_sent < 3 && Clock::now() >= next_signal) {
+            kill(-pid, signals_sent == 1 ? SIGTERM : SIGKILL);
+            ++signals_sent;
+            next_signal = Clock::now() + ESCALATION_DELAY;
+        }
+    }
+}
+
+std::string describe_ending(const std::string& command, const Ending& ending)
+{
+    if (ending.known && WIFEXITED(ending.status)) {
+        return command + ": ended with return code " + std::to_string(WEXITSTATUS(ending.status));
+    }
+    if (ending.known && WIFSIGNALED(ending.status)) {
+        const int number = WTERMSIG(ending.status);
+        const char* name = strsignal(number);
+        return command + ": stopped by signal " + std::to_string(number) + " (" + (name != nullptr ? name : "unknown")
+               + ")";
+    }
+    return command + ": ended, but how could not be learnt";
+}
+
+// A console with an ending to show stays open until the user closes it.
+void finish_console(Console& console, const std::string& ending)
+{
+    close_descriptor(console.slave);
+    if (!console.closed && !ending.empty()) {
+        show_console_ending(console.handler, console.window, ending);
+        while ((pump_console(console.handler, console.window, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0) {
+        }
+    }
+    close_console(console.handler, console.window);
+    close_descriptor(console.master);
+}
+
+}  // namespace
+
+std::int32_t run_command_line(Runner& runner, const char* text)
+{
+    const CommandLine line = parse_command_line(text);
+    if (!line.error.empty()) {
+        report("cannot run \"" + latin1_to_utf8(text) + "\": " + line.error);
+        return 0;
+    }
+    const std::string command = latin1_to_utf8(line.words[0]);
+    Console console;
+    if (line.output.kind == TargetKind::CONSOLE) {
+        open_console_window(runner, line.output.console, text, console);
+    }
+    ChildStreams streams{};
+    std::vector<int> opened;
+    std::string failure = open_streams(line, console, streams, opened);
+    ProgramLookup program;
+    if (failure.empty()) {
+        program = find_program(command);
+        if (program.path.empty()) {
+            failure = command + ": unknown command (" + program.reason + ")";
+        }
+    }
+    Ending ending;
+    if (failure.empty()) {
+        std::vector<std::string> argv;
+        for (const std::string& word : line.words) {
+            argv.push_back(latin1_to_utf8(word));
+        }
+        std::fflush(nullptr);   // what the program wrote comes before the tool's output
+        const StartedChild child = start_child(program.path, argv, streams);
+        for (int& fd : opened) {
+            close_descriptor(fd);
+        }
+        // The tool holds the terminal now: its end is the end of the output.
+        close_descriptor(console.slave);
+        if (child.pid < 0) {
+            errno = child.error;
+            failure = with_reason(command + ": cannot be started");
+        } else {
+            ending = console.window != nullptr ? watch_in_console(console, child.pid) : wait_for_child(child.pid);
+        }
+    }
+    for (int& fd : opened) {
+        close_descriptor(fd);
+    }
+    const bool succeeded =
+        failure.empty() && ending.known && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0;
+    std::string last_line = failure;
+    if (failure.empty() && (!succeeded || line.output.console.wait)) {
+        last_line = describe_ending(command, ending);
+    }
+    if (console.window != nullptr) {
+        finish_console(console, last_line);
+    } else if (!succeeded) {
+        report(last_line);
+    }
+    return succeeded ? DOSTRUE : 0;
+}
+
+void release_runner(Runner& runner)
+{
+    if (runner.console_handler != nullptr) {
+        close_library(runner.console_handler);
+        runner.console_handler = nullptr;
+    }
+}

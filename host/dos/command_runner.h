@@ -1,0 +1,21 @@
+// The command runner behind dos.library Execute: reads the line by the
+// platform shell's rules, starts the named command without any shell, and
+// returns when it has ended. A CON: redirection shows the tool's output in
+// a console window of the console handler.
+#pragma once
+
+#include <cstdint>
+
+struct Library;
+
+struct Runner {
+    Library* console_handler = nullptr;   // opened when a line first needs a console window
+    bool console_handler_missing = false;
+    bool console_fallback_said = false;   // "no console window" is said once
+};
+
+// Returns DOSTRUE (-1) when the command ran and ended with status 0, else 0.
+std::int32_t run_command_line(Runner& runner, const char* line);
+
+// Closes the console handler, if it was opened.
+void release_runner(Runner& runner);

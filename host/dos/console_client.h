@@ -1,0 +1,13 @@
+// The runner's calls into the console handler, through the gate.
+#pragma once
+
+#include <string>
+
+#include "host/dos/console_handler.h"
+
+struct Library;
+
+ConsoleWindow* open_console(Library* handler, const ConsoleWindowSpec& spec);
+Register pump_console(Library* handler, ConsoleWindow* window, int output, int wait_ms);
+void show_console_ending(Library* handler, ConsoleWindow* window, const std::string& text);
+void close_console(Library* handler, ConsoleWindow* window);

@@ -1,0 +1,77 @@
+#include "host/dos/program_search.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The system's default command path when PATH is not set.
+std::string default_path()
+{
+    const std::size_t size = confstr(_CS_PATH, nullptr, 0);
+    if (size == 0) {
+        return "/bin:/usr/bin";
+    }
+    std::string path(size, '\0');
+    confstr(_CS_PATH, path.data(), size);
+    path.resize(size - 1);
+    return path;
+}
+
+// 0 when `path` is an executable regular file, else the errno that says why not.
+int check_executable(const std::string& path)
+{
+    struct stat info = {};
+    if (stat(path.c_str(), &info) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return EACCES;
+    }
+    return access(path.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+ProgramLookup find_program(const std::string& name)
+{
+    if (name.empty()) {
+        return {{}, "the command has no name"};
+    }
+    if (name.find('/') != std::string::npos) {
+        const int error = check_executable(name);
+        if (error != 0) {
+            return {{}, std::strerror(error)};
+        }
+        return {name, {}};
+    }
+    const char* variable = std::getenv("PATH");
+    const std::string search = variable != nullptr ? variable : default_path();
+    int first_error = 0;   // a file that is there but cannot be run says more than "not found"
+    std::size_t start = 0;
+    while (start <= search.size()) {
+        std::size_t end = search.find(':', start);
+        if (end == std::string::npos) {
+            end = search.size();
+        }
+        // As in POSIX, an empty entry stands for the current directory.
+        const std::string folder = end > start ? search.substr(start, end - start) : ".";
+        const std::string candidate = folder + "/" + name;
+        const int error = check_executable(candidate);
+        if (error == 0) {
+            return {candidate, {}};
+        }
+        if (first_error == 0 && error != ENOENT && error != ENOTDIR) {
+            first_error = error;
+        }
+        start = end + 1;
+    }
+    if (first_error != 0) {
+        return {{}, std::strerror(first_error)};
+    }
+    return {{}, "not found on the command path"};
+}

@@ -1,0 +1,11 @@
+// Finds a command by its bare name on PATH; a name holding "/" is a path.
+#pragma once
+
+#include <string>
+
+struct ProgramLookup {
+    std::string path;     // empty when the command cannot be run
+    std::string reason;   // why not, when `path` is empty
+};
+
+ProgramLookup find_program(const std::string& name);
