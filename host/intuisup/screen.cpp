@@ -3,14 +3,12 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include "host/fltk/display.h"
+
 ScreenContext* open_host_screen()
 {
-    if (fl_display == nullptr) {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr) {
-            return nullptr;
-        }
-        fl_open_display(display);
+    if (!open_fltk_display()) {
+        return nullptr;
     }
     return new ScreenContext{fl_display};
 }

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "host/fltk/display.h"
+
 namespace {
 
 // What one pump round reads at most, so that a flood of output still leaves
@@ -167,13 +169,8 @@ void watch(ConsoleWindow& console, int output)
 
 ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec)
 {
-    // FLTK gives up the process when it cannot open its display: look first.
-    if (fl_display == nullptr) {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr) {
-            return nullptr;
-        }
-        fl_open_display(display);
+    if (!open_fltk_display()) {
+        return nullptr;
     }
     auto* console = new ConsoleWindow;
     start_console_text(console->text, spec.command_line);
