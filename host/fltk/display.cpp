@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xresource.h>
 
 #include <iterator>
 
@@ -21,6 +22,19 @@ const char* const known_atoms[] = {
     "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "WM_LOCALE_NAME",
 };
 
+// While a display has no resource database, Xlib reads ~/.Xdefaults (and
+// ~/.Xdefaults-<host>) again at every lookup: Xft and Xcursor look up a
+// dozen settings for each font and cursor. The first lookup builds the
+// database as always; when there is nothing to build it from, an empty one
+// keeps that answer, as a database found is kept.
+void remember_missing_resources(Display* display)
+{
+    XGetDefault(display, "KestrilonGUI", "");
+    if (XrmGetDatabase(display) == nullptr) {
+        XrmSetDatabase(display, XrmGetStringDatabase(""));
+    }
+}
+
 }  // namespace
 
 bool open_fltk_display()
@@ -32,6 +46,7 @@ bool open_fltk_display()
     if (display == nullptr) {
         return false;
     }
+    remember_missing_resources(display);
     Atom atoms[std::size(known_atoms)];
     XInternAtoms(display, const_cast<char**>(known_atoms), static_cast<int>(std::size(known_atoms)), False, atoms);
     fl_open_display(display);
