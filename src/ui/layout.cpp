@@ -4,21 +4,57 @@
 
 #include "launch/options.h"
 
-// Where pointers are 32 bits wide the records have the platform's byte layout.
-static_assert(sizeof(void*) != 4 || offsetof(WindowDef, title) == 28);
-static_assert(sizeof(void*) != 4 || offsetof(WindowDef, min_width) == 40);
-static_assert(sizeof(void*) != 4 || offsetof(WindowDef, screen_type) + sizeof(std::uint16_t) == 50);
-static_assert(sizeof(void*) != 4 || sizeof(GadgetDef) == 36);
-static_assert(sizeof(void*) != 4 || offsetof(GadgetDef, label) == 16);
-static_assert(sizeof(void*) != 4 || offsetof(GadgetDef, font) == 20);
-static_assert(sizeof(void*) != 4 || offsetof(GadgetDef, third) == 32);
-static_assert(sizeof(void*) != 4 || sizeof(TextAttr) == 8);
-static_assert(offsetof(TextAttr, height) == sizeof(void*));
-static_assert(offsetof(TextAttr, style) == sizeof(void*) + 2);
-static_assert(offsetof(TextAttr, flags) == sizeof(void*) + 3);
+// The records' byte layout. The offsets in front of the first pointer hold
+// everywhere; the rest are the home CPU's, where pointers are 32 bits wide.
+// Each field's own width is checked too: a narrower field can hide in the
+// padding in front of a wider one.
+constexpr bool POINTERS_32 = sizeof(void*) == 4;
+
+static_assert(offsetof(WindowDef, left) == 0 && sizeof(WindowDef::left) == 2);
+static_assert(offsetof(WindowDef, top) == 2 && sizeof(WindowDef::top) == 2);
+static_assert(offsetof(WindowDef, width) == 4 && sizeof(WindowDef::width) == 2);
+static_assert(offsetof(WindowDef, height) == 6 && sizeof(WindowDef::height) == 2);
+static_assert(offsetof(WindowDef, detail_pen) == 8 && sizeof(WindowDef::detail_pen) == 1);
+static_assert(offsetof(WindowDef, block_pen) == 9 && sizeof(WindowDef::block_pen) == 1);
+static_assert(offsetof(WindowDef, reserved) == 10 && sizeof(WindowDef::reserved) == 2);
+static_assert(offsetof(WindowDef, message_classes) == 12 && sizeof(WindowDef::message_classes) == 4);
+static_assert(offsetof(WindowDef, flags) == 16 && sizeof(WindowDef::flags) == 4);
+static_assert(!POINTERS_32 || offsetof(WindowDef, first_gadget) == 20);
+static_assert(!POINTERS_32 || offsetof(WindowDef, check_mark) == 24);
+static_assert(!POINTERS_32 || offsetof(WindowDef, title) == 28);
+static_assert(!POINTERS_32 || offsetof(WindowDef, screen) == 32);
+static_assert(!POINTERS_32 || offsetof(WindowDef, bit_map) == 36);
+static_assert(!POINTERS_32 || (offsetof(WindowDef, min_width) == 40 && sizeof(WindowDef::min_width) == 2));
+static_assert(!POINTERS_32 || (offsetof(WindowDef, min_height) == 42 && sizeof(WindowDef::min_height) == 2));
+static_assert(!POINTERS_32 || (offsetof(WindowDef, max_width) == 44 && sizeof(WindowDef::max_width) == 2));
+static_assert(!POINTERS_32 || (offsetof(WindowDef, max_height) == 46 && sizeof(WindowDef::max_height) == 2));
+static_assert(!POINTERS_32 || offsetof(WindowDef, screen_type) + sizeof(WindowDef::screen_type) == 50);
+
+static_assert(offsetof(TextAttr, name) == 0);
+static_assert(offsetof(TextAttr, height) == sizeof(void*) && sizeof(TextAttr::height) == 2);
+static_assert(offsetof(TextAttr, style) == sizeof(void*) + 2 && sizeof(TextAttr::style) == 1);
+static_assert(offsetof(TextAttr, flags) == sizeof(void*) + 3 && sizeof(TextAttr::flags) == 1);
+static_assert(!POINTERS_32 || sizeof(TextAttr) == 8);
+
+static_assert(offsetof(GadgetDef, kind) == 0 && sizeof(GadgetDef::kind) == 4);
+static_assert(offsetof(GadgetDef, flags) == 4 && sizeof(GadgetDef::flags) == 4);
+static_assert(offsetof(GadgetDef, left) == 8 && sizeof(GadgetDef::left) == 2);
+static_assert(offsetof(GadgetDef, top) == 10 && sizeof(GadgetDef::top) == 2);
+static_assert(offsetof(GadgetDef, width) == 12 && sizeof(GadgetDef::width) == 2);
+static_assert(offsetof(GadgetDef, height) == 14 && sizeof(GadgetDef::height) == 2);
+static_assert(offsetof(GadgetDef, label) == 16);
+static_assert(!POINTERS_32 || offsetof(GadgetDef, font) == 20);
+static_assert(!POINTERS_32 || (offsetof(GadgetDef, first) == 24 && sizeof(GadgetDef::first) == 4));
+static_assert(!POINTERS_32 || (offsetof(GadgetDef, second) == 28 && sizeof(GadgetDef::second) == 4));
+static_assert(!POINTERS_32 || offsetof(GadgetDef, third) == 32);
+static_assert(!POINTERS_32 || sizeof(GadgetDef) == 36);
+
+static_assert(offsetof(BevelBoxDef, style) == 0 && sizeof(BevelBoxDef::style) == 2);
+static_assert(offsetof(BevelBoxDef, left) == 2 && sizeof(BevelBoxDef::left) == 2);
+static_assert(offsetof(BevelBoxDef, top) == 4 && sizeof(BevelBoxDef::top) == 2);
+static_assert(offsetof(BevelBoxDef, width) == 6 && sizeof(BevelBoxDef::width) == 2);
+static_assert(offsetof(BevelBoxDef, height) == 8 && sizeof(BevelBoxDef::height) == 2);
 static_assert(sizeof(BevelBoxDef) == 10);
-static_assert(offsetof(WindowDef, message_classes) == 12);
-static_assert(offsetof(GadgetDef, height) == 14);
 
 const WindowDef window_def = {
     0, 0, 435, 230,          // left, top, width, height

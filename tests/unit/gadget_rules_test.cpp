@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "launch/options.h"
@@ -105,6 +106,48 @@ TEST_F(GadgetRules, HandTheOptionBuffersThemselvesAndWriteNoField)
     for (const OsCall& call : toolkit.calls) {
         EXPECT_EQ(call.a[0], reg(ui_handles.gadgets));
         EXPECT_EQ(call.a[6], reg(ui_handles.toolkit_library));
+    }
+}
+
+// The registers as the gate carries them, whole: the keep value is exactly
+// 0x80000000 in a register of any width, never sign-extended or cut, and the
+// registers the operation does not take stay zero.
+TEST_F(GadgetRules, RegistersCarryEachValueInItsFullWidth)
+{
+    const Register keep = LEAVE_UNCHANGED;
+    struct Registers {
+        Register d0, d1, d2, d3, d4, a1;
+    };
+    const Registers expected[] = {
+        {GADGET_FORCE_HTML, 1, 1, keep, 0, keep},
+        {GADGET_MERGE_OUTPUTS, 1, 0, keep, keep, keep},
+        {GADGET_IMAGE_MODE, 1, 0, keep, keep, keep},
+        {GADGET_SUFFIX, 1, 0, keep, keep, reg(option_state.suffix)},
+        {GADGET_COMPARE_LIST, 1, 0, keep, keep, reg(option_state.compare_list)},
+        {GADGET_OUTPUT_FILE, 1, 0, keep, keep, reg(option_state.output_file)},
+        {GADGET_FILE_DIR, 1, 0, keep, keep, reg(option_state.file_dir)},
+    };
+    select_category(option_state, CATEGORY_FREE_CONFIG);
+    ASSERT_EQ(toolkit.calls.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const OsCall& call = toolkit.calls[i];
+        const Registers& e = expected[i];
+        EXPECT_EQ(call.offset, toolkit_lvo::SET_GADGET_STATE);
+        EXPECT_EQ(call.d[0], e.d0);
+        EXPECT_EQ(call.d[1], e.d1);
+        EXPECT_EQ(call.d[2], e.d2);
+        EXPECT_EQ(call.d[3], e.d3);
+        EXPECT_EQ(call.d[4], e.d4);
+        EXPECT_EQ(call.a[1], e.a1);
+        for (int n : {5, 6, 7}) {
+            EXPECT_EQ(call.d[n], 0u) << "d" << n;
+        }
+        for (int n : {2, 3, 4, 5}) {
+            EXPECT_EQ(call.a[n], 0u) << "a" << n;
+        }
+        EXPECT_EQ(call.m68k_cache_mode, 1u);
+        EXPECT_EQ(call.ppc_cache_mode, 1u);
     }
 }
 

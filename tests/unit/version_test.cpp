@@ -20,4 +20,13 @@ TEST(VersionTag, IsTheVersionStringWithTheAuthorsNotice)
     EXPECT_EQ(tag.find('\n'), std::string::npos);
 }
 
+// The version command finds the tag in the program file by these bytes,
+// up to and including the terminator.
+TEST(VersionTag, IsExactlyTheseBytesWithItsTerminator)
+{
+    const char expected[] = "$VER: KestrilonGUI 1.7.1-PPC+PowerUP (30.10.99), written by the KestrilonGUI developers";
+    ASSERT_EQ(std::strlen(version_tag), std::strlen(expected));
+    EXPECT_EQ(std::memcmp(version_tag, expected, sizeof expected), 0);
+}
+
 }  // namespace

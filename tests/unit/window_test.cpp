@@ -185,6 +185,24 @@ const BatchCase batch_cases[] = {
          t.batch().gadget(GADGET_START);
      },
      {"Kestrilon -2 -a -s -f -v \"Devs:\"" + CON}},
+    // Values with a single byte set, in each position: a value read through a
+    // narrower type or in the wrong byte order loses that byte.
+    {"ValuesCountInTheirFullWidth",
+     [](ScriptedToolkit& t) {
+         t.batch().gadget(GADGET_CATEGORY, 0x03000001).gadget(GADGET_NO_REQUESTER, 0x00010000);
+         t.batch().gadget(GADGET_VERBOSE, 0x01000000).gadget(GADGET_CPU_CHECK, 0x00020000).gadget(GADGET_START);
+     },
+     {"Kestrilon -1 -a -s -f -n -o -v \"Libs:\"" + CON}},
+    // Codes and classes that turn into known ones when only part of them is read
+    // or their bytes are swapped; the last batch shows the loop ran on.
+    {"CodesAndClassesCountInTheirFullWidth",
+     [](ScriptedToolkit& t) {
+         t.batch().gadget(0x0E00).gadget(0x0F00).gadget(0x0100, 3).gadget(0x0501, 1);
+         t.batch().message(0x50555349, GADGET_START).message(0x55500000, GADGET_START).message(0x12345550, GADGET_START);
+         t.batch().message(0x00020000, 0).message(0x02000000, 0).message(0x12340200, 0);
+         t.batch().gadget(GADGET_CPU_CHECK, 1).gadget(GADGET_START);
+     },
+     {"Kestrilon -1 -a -s -f -o -v -x1 \"Libs:\"" + CON}},
 };
 
 void PrintTo(const BatchCase& c, std::ostream* os)
