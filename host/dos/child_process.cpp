@@ -105,16 +105,3 @@ StartedChild start_child(const std::string& path, const std::vector<std::string>
     }
     return {pid, 0};
 }
-
-std::string describe_ending(const std::string& command, int status)
-{
-    if (WIFEXITED(status)) {
-        return command + " ended with return code " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        const char* name = strsignal(WTERMSIG(status));
-        return command + " was stopped by signal " + std::to_string(WTERMSIG(status)) + " ("
-               + (name != nullptr ? name : "unknown") + ")";
-    }
-    return command + " ended";
-}

@@ -21,6 +21,3 @@ struct StartedChild {
 };
 
 StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams);
-
-// How a child ended, from waitpid's status, as the runner reports it.
-std::string describe_ending(const std::string& command, int status);

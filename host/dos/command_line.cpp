@@ -125,7 +125,7 @@ std::string read_target(std::string_view target, Redirection& redirection)
         redirection.kind = TargetKind::CONSOLE;
         return parse_console_spec(target.substr(4), redirection.console);
     }
-    redirection.kind = TargetKind::FILE;
+    redirection.kind = TargetKind::NAMED_FILE;
     redirection.file = std::string(target);
     return {};
 }
@@ -206,11 +206,9 @@ std::string parse_console_spec(std::string_view fields, ConsoleSpec& spec)
     if (parts.size() > 4) {
         spec.title = std::string(parts[4]);
     }
+    // The platform's other options shape the window's frame; here they mean nothing.
     for (std::size_t i = 5; i < parts.size(); ++i) {
-        if (!equals_ignoring_case(parts[i], "WAIT")) {
-            return "unknown console window option \"" + std::string(parts[i]) + "\"";
-        }
-        spec.wait = true;
+        spec.wait = spec.wait || equals_ignoring_case(parts[i], "WAIT");
     }
     return {};
 }

@@ -16,12 +16,12 @@ struct ConsoleSpec {
     bool wait = false;   // stay open until closed, whatever the tool's ending
 };
 
-enum class TargetKind { NONE, CONSOLE, NIL, FILE };
+enum class TargetKind { NONE, CONSOLE, NIL, NAMED_FILE };
 
 struct Redirection {
     TargetKind kind = TargetKind::NONE;
     bool append = false;     // ">>"
-    std::string file;        // TargetKind::FILE: the name as written
+    std::string file;        // TargetKind::NAMED_FILE: the name as written
     ConsoleSpec console;     // TargetKind::CONSOLE
 };
 

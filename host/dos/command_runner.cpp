@@ -28,11 +28,12 @@ using std::chrono::milliseconds;
 
 constexpr std::int32_t DOSTRUE = -1;
 constexpr int POLL_MS = 50;                      // how often a running tool's ending is looked for
+constexpr int CLOSE_POLL_MS = 100;               // while the user reads an ending
 constexpr milliseconds DRAIN_QUIET{200};         // after the tool's end: output still arriving
 constexpr milliseconds DRAIN_LONGEST{2000};      // ...but a left-behind process cannot hold us
 constexpr milliseconds ESCALATION_DELAY{2000};   // SIGINT, then SIGTERM, then SIGKILL
-constexpr int LOST_STATUS = -1;                  // neither an exit nor a signal
 
+// The runner's own messages, when there is no console window to show them.
 void report(const std::string& text)
 {
     std::fprintf(stderr, "KestrilonGUI: %s\n", text.c_str());
@@ -55,6 +56,11 @@ void close_descriptor(int& fd)
     }
 }
 
+std::string with_reason(const std::string& text)
+{
+    return text + " (" + std::strerror(errno) + ")";
+}
+
 // A pseudo-terminal, so that the tool's output is line-buffered and live.
 // Output processing is off: the console sees the bytes as the tool wrote them.
 std::string open_terminal(Console& console)
@@ -63,11 +69,11 @@ std::string open_terminal(Console& console)
     char name[128];
     if (console.master < 0 || grantpt(console.master) != 0 || unlockpt(console.master) != 0
         || ptsname_r(console.master, name, sizeof name) != 0) {
-        return std::string("cannot open a terminal (") + std::strerror(errno) + ")";
+        return with_reason("cannot open a terminal");
     }
     console.slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (console.slave < 0) {
-        return std::string("cannot open a terminal (") + std::strerror(errno) + ")";
+        return with_reason("cannot open a terminal");
     }
     struct termios settings = {};
     if (tcgetattr(console.slave, &settings) == 0) {
@@ -79,6 +85,9 @@ std::string open_terminal(Console& console)
     return {};
 }
 
+// Opens the console handler when a line first needs it. Without it, or
+// without a display, the tool's output goes to the program's own standard
+// output, which is said once.
 void open_console_window(Runner& runner, const ConsoleSpec& spec, const char* line, Console& console)
 {
     if (runner.console_handler == nullptr && !runner.console_handler_missing) {
@@ -94,9 +103,9 @@ void open_console_window(Runner& runner, const ConsoleSpec& spec, const char* li
         console.window = open_console(runner.console_handler, window_spec);
     }
     if (console.window == nullptr && !runner.console_fallback_said) {
-        report(std::string("no console window (") + (runner.console_handler_missing ? "console.handler is missing"
-                                                                                    : "no display")
-               + "): tool output goes to standard output");
+        report(std::string("no console window (")
+               + (runner.console_handler_missing ? "console.handler cannot be opened" : "no display")
+               + "): the tool's output goes to standard output");
         runner.console_fallback_said = true;
     }
 }
@@ -105,31 +114,30 @@ void open_console_window(Runner& runner, const ConsoleSpec& spec, const char* li
 std::string open_streams(const CommandLine& line, Console& console, ChildStreams& streams, std::vector<int>& opened)
 {
     streams = {-1, STDOUT_FILENO, STDERR_FILENO};
-    int input = -1;
-    if (line.input.kind == TargetKind::FILE) {
-        input = open(latin1_to_utf8(line.input.file).c_str(), O_RDONLY | O_CLOEXEC);
-        if (input < 0) {
-            return "cannot open \"" + latin1_to_utf8(line.input.file) + "\" for input (" + std::strerror(errno) + ")";
-        }
-    } else {
-        input = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (input < 0) {
-            return std::string("cannot open NIL: (") + std::strerror(errno) + ")";
-        }
+    const bool input_file = line.input.kind == TargetKind::NAMED_FILE;
+    const std::string input_name = input_file ? latin1_to_utf8(line.input.file) : "/dev/null";
+    const int input = open(input_name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        return with_reason("cannot open \"" + (input_file ? input_name : "NIL:") + "\" for input");
     }
     opened.push_back(input);
     streams.input = input;
 
     const Redirection& output = line.output;
-    if (output.kind == TargetKind::NIL || output.kind == TargetKind::FILE) {
+    if (output.kind == TargetKind::NIL || output.kind == TargetKind::NAMED_FILE) {
         const std::string name = output.kind == TargetKind::NIL ? "/dev/null" : latin1_to_utf8(output.file);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (output.append ? O_APPEND : O_TRUNC), 0666);
         if (fd < 0) {
-            return "cannot open \"" + name + "\" for output (" + std::strerror(errno) + ")";
+            return with_reason("cannot open \"" + name + "\" for output");
         }
         opened.push_back(fd);
         streams.output = fd;
-    } else if (console.window != nullptr) {
+    } else if (output.kind == TargetKind::CONSOLE) {
+        // Both streams go where the console window would have shown them.
+        if (console.window == nullptr) {
+            streams.error = STDOUT_FILENO;
+            return {};
+        }
         const std::string failure = open_terminal(console);
         if (!failure.empty()) {
             return failure;
@@ -140,23 +148,29 @@ std::string open_streams(const CommandLine& line, Console& console, ChildStreams
     return {};
 }
 
-int wait_for_child(pid_t pid)
+// How the tool ended: its wait status, unless it could not be learnt.
+struct Ending {
+    bool known = false;
+    int status = 0;
+};
+
+Ending wait_for_child(pid_t pid)
 {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            return LOST_STATUS;
+            return {};
         }
     }
-    return status;
+    return {true, status};
 }
 
 // Shows the tool's output until it has ended and its output is drained. A
 // break or a closed window sends its process group SIGINT, then SIGTERM and
 // SIGKILL if it does not end.
-int watch_in_console(Console& console, pid_t pid)
+Ending watch_in_console(Console& console, pid_t pid)
 {
-    int status = 0;
+    Ending ending;
     bool exited = false;
     bool output_open = true;
     int signals_sent = 0;
@@ -164,23 +178,24 @@ int watch_in_console(Console& console, pid_t pid)
     Clock::time_point exit_time;
     Clock::time_point quiet_until;
     while (true) {
-        const Clock::time_point now = Clock::now();
         if (!exited) {
+            int status = 0;
             const pid_t result = waitpid(pid, &status, WNOHANG);
             if (result == pid || (result < 0 && errno != EINTR)) {
                 exited = true;
-                status = result == pid ? status : LOST_STATUS;
-                exit_time = now;
-                quiet_until = now + DRAIN_QUIET;
+                ending = {result == pid, status};
+                exit_time = Clock::now();
+                quiet_until = exit_time + DRAIN_QUIET;
             }
         }
+        const Clock::time_point now = Clock::now();
         if (exited && (!output_open || now >= quiet_until || now >= exit_time + DRAIN_LONGEST)) {
-            return status;
+            return ending;
         }
         const int wait_ms = exited ? static_cast<int>(DRAIN_QUIET.count()) : POLL_MS;
         const Register events = pump_console(console.handler, console.window, output_open ? console.master : -1, wait_ms);
         output_open = output_open && (events & CONSOLE_OUTPUT_ENDED) == 0;
-        console.closed = (events & CONSOLE_CLOSED) != 0;
+        console.closed = console.closed || (events & CONSOLE_CLOSED) != 0;
         if (exited) {
             if ((events & CONSOLE_OUTPUT_READ) != 0) {
                 quiet_until = Clock::now() + DRAIN_QUIET;
@@ -199,19 +214,30 @@ int watch_in_console(Console& console, pid_t pid)
     }
 }
 
-// A console stays open with the ending shown when there is one to show;
-// the user closes it.
+std::string describe_ending(const std::string& command, const Ending& ending)
+{
+    if (ending.known && WIFEXITED(ending.status)) {
+        return command + ": ended with return code " + std::to_string(WEXITSTATUS(ending.status));
+    }
+    if (ending.known && WIFSIGNALED(ending.status)) {
+        const int number = WTERMSIG(ending.status);
+        const char* name = strsignal(number);
+        return command + ": stopped by signal " + std::to_string(number) + " (" + (name != nullptr ? name : "unknown")
+               + ")";
+    }
+    return command + ": ended, but how could not be learnt";
+}
+
+// A console with an ending to show stays open until the user closes it.
 void finish_console(Console& console, const std::string& ending)
 {
     close_descriptor(console.slave);
-    if (console.window != nullptr && !console.closed && !ending.empty()) {
+    if (!console.closed && !ending.empty()) {
         show_console_ending(console.handler, console.window, ending);
-        while ((pump_console(console.handler, console.window, -1, 100) & CONSOLE_CLOSED) == 0) {
+        while ((pump_console(console.handler, console.window, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0) {
         }
     }
-    if (console.window != nullptr) {
-        close_console(console.handler, console.window);
-    }
+    close_console(console.handler, console.window);
     close_descriptor(console.master);
 }
 
@@ -239,7 +265,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
             failure = command + ": unknown command (" + program.reason + ")";
         }
     }
-    int status = LOST_STATUS;
+    Ending ending;
     if (failure.empty()) {
         std::vector<std::string> argv;
         for (const std::string& word : line.words) {
@@ -250,25 +276,28 @@ std::int32_t run_command_line(Runner& runner, const char* text)
         for (int& fd : opened) {
             close_descriptor(fd);
         }
+        // The tool holds the terminal now: its end is the end of the output.
         close_descriptor(console.slave);
         if (child.pid < 0) {
-            failure = command + ": cannot be started (" + std::strerror(child.error) + ")";
+            errno = child.error;
+            failure = with_reason(command + ": cannot be started");
         } else {
-            status = console.window != nullptr ? watch_in_console(console, child.pid) : wait_for_child(child.pid);
+            ending = console.window != nullptr ? watch_in_console(console, child.pid) : wait_for_child(child.pid);
         }
     }
     for (int& fd : opened) {
         close_descriptor(fd);
     }
-    const bool succeeded = failure.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::string ending = failure;
+    const bool succeeded =
+        failure.empty() && ending.known && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0;
+    std::string last_line = failure;
     if (failure.empty() && (!succeeded || line.output.console.wait)) {
-        ending = describe_ending(command, status);
+        last_line = describe_ending(command, ending);
     }
     if (console.window != nullptr) {
-        finish_console(console, ending);
-    } else if (!ending.empty() && !succeeded) {
-        report(ending);
+        finish_console(console, last_line);
+    } else if (!succeeded) {
+        report(last_line);
     }
     return succeeded ? DOSTRUE : 0;
 }

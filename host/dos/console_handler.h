@@ -11,7 +11,7 @@
 constexpr const char* CONSOLE_HANDLER_NAME = "console.handler";
 constexpr std::uint32_t CONSOLE_HANDLER_VERSION = 1;
 
-// What a console window is opened with; the texts are UTF-8.
+// What a console window is opened with; the texts are UTF-8 and are copied.
 struct ConsoleWindowSpec {
     int left;
     int top;
@@ -28,11 +28,13 @@ struct ConsoleWindow;
 namespace console_lvo {
 // a0 const ConsoleWindowSpec*. d0: the ConsoleWindow*, or 0 when no display can be opened.
 constexpr std::int32_t OPEN_CONSOLE = -30;
-// a0 ConsoleWindow*, d0 descriptor of the tool's output (-1: none), d1 longest wait in
-// milliseconds. Shows what the descriptor delivers and handles the window's events;
-// d0: the CONSOLE_* bits of what happened.
+// a0 ConsoleWindow*, d0 the descriptor of the tool's output (-1: none), d1 the longest
+// wait in milliseconds. Runs one round of event handling, for every window of the
+// process, and shows what the descriptor delivers; d0: the CONSOLE_* bits of what
+// happened since the last round.
 constexpr std::int32_t PUMP_CONSOLE = -36;
-// a0 ConsoleWindow*, a1 UTF-8 text: shows it as the last line, set apart from the output.
+// a0 ConsoleWindow*, a1 UTF-8 text: shows it as the last line, set apart from the
+// output; the output descriptor is no longer watched.
 constexpr std::int32_t SHOW_ENDING = -42;
 // a0 ConsoleWindow*: closes the window and frees it.
 constexpr std::int32_t CLOSE_CONSOLE = -48;

@@ -9,6 +9,7 @@
 #include "launch/compose.h"
 #include "platform/startup.h"
 #include "tests/support/recording_dos.h"
+#include "tests/support/recording_library.h"
 #include "tests/support/scripted_toolkit.h"
 #include "ui/layout.h"
 #include "ui/window.h"
@@ -99,11 +100,14 @@ TEST_F(Window, OpenFailingAtEachStepReleasesExactlyWhatWasObtained)
     }
 }
 
-TEST_F(Window, NoToolkitLibraryGivesOne)
+TEST_F(Window, AToolkitOlderThanVersionFourGivesOne)
 {
-    // Nothing answers to the name in a test program's folder.
+    // Found first under the name, ahead of the real toolkit in the program's folder.
+    RecordingLibrary old_toolkit(TOOLKIT_NAME, 3, {toolkit_lvo::OPEN_SCREEN_CONTEXT});
+    old_toolkit.install();
     EXPECT_EQ(run_gui(), 1);
     EXPECT_EQ(ui_handles.toolkit_library, nullptr);
+    EXPECT_TRUE(old_toolkit.calls.empty());
 }
 
 // One wake-up's batch, and what the program must then run.

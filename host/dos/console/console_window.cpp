@@ -1,0 +1,220 @@
+#include "host/dos/console/console_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/x.H>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// What one pump round reads at most, so that a flood of output still leaves
+// room for the window's events and its drawing.
+constexpr std::size_t READ_CHUNK = 64 * 1024;
+constexpr std::size_t READ_BATCH = 4 * READ_CHUNK;
+
+constexpr Fl_Font TEXT_FONT = FL_COURIER;
+constexpr Fl_Fontsize TEXT_SIZE = 12;
+
+//                                                    colour           font                  size
+const Fl_Text_Display::Style_Table_Entry styles[] = {
+    /* STYLE_OUTPUT  */ {FL_FOREGROUND_COLOR, TEXT_FONT, TEXT_SIZE, 0},
+    /* STYLE_COMMAND */ {FL_DARK_BLUE, FL_COURIER_BOLD, TEXT_SIZE, 0},
+    /* STYLE_NOTE    */ {FL_DARK_RED, FL_COURIER_BOLD, TEXT_SIZE, 0},
+};
+static_assert(std::size(styles) == STYLE_NOTE - STYLE_OUTPUT + 1);
+
+bool is_break_key()
+{
+    return (Fl::event_state() & FL_CTRL) != 0 && (Fl::event_state() & FL_SHIFT) == 0
+           && Fl::event_key() == 'c';
+}
+
+bool is_copy_key()
+{
+    const int state = Fl::event_state();
+    return (state & FL_CTRL) != 0
+           && (Fl::event_key() == FL_Insert || ((state & FL_SHIFT) != 0 && Fl::event_key() == 'c'));
+}
+
+// The text view: Ctrl-C is the break key, as on the platform's console;
+// Ctrl-Shift-C and Ctrl-Insert copy the selection to the clipboard.
+class ConsoleView : public Fl_Text_Display {
+public:
+    ConsoleView(int x, int y, int w, int h, ConsoleWindow& console)
+        : Fl_Text_Display(x, y, w, h), console_(console)
+    {
+    }
+
+    int handle(int event) override
+    {
+        if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+            if (is_break_key()) {
+                console_.events |= CONSOLE_BREAK;
+                return 1;
+            }
+            if (is_copy_key()) {
+                copy_selection();
+                return 1;
+            }
+        }
+        return Fl_Text_Display::handle(event);
+    }
+
+    // Whether the last line is in view: new output then keeps it in view.
+    bool at_end() const { return mTopLineNum + mNVisibleLines > mNBufferLines; }
+    // Scrolling past the end stops at the last line.
+    void show_end() { scroll(mNBufferLines + 1, mHorizOffset); }
+
+private:
+    void copy_selection()
+    {
+        char* selected = buffer()->selection_text();
+        if (selected[0] != '\0') {
+            Fl::copy(selected, static_cast<int>(std::strlen(selected)), 1);
+        }
+        free(selected);
+    }
+
+    ConsoleWindow& console_;
+};
+
+// The window's close button (and the window manager's close request).
+void on_close(Fl_Widget* widget, void* data)
+{
+    // Escape is no close request here: it is an ordinary key on a console.
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+        return;
+    }
+    auto* console = static_cast<ConsoleWindow*>(data);
+    console->events |= CONSOLE_CLOSED;
+    widget->hide();
+}
+
+// Everything that the output descriptor holds now, up to one batch, shown
+// with one edit of the text.
+void on_output(int fd, void* data)
+{
+    auto& console = *static_cast<ConsoleWindow*>(data);
+    std::string bytes;
+    bool ended = false;
+    char chunk[READ_CHUNK];
+    while (bytes.size() < READ_BATCH) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(got));
+            continue;
+        }
+        // A terminal whose other side is closed by everyone reports EIO.
+        ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        break;
+    }
+    ScreenUpdate update;
+    feed_console(console.screen, bytes, update);
+    if (ended) {
+        end_console_output(console.screen, update);
+    }
+    auto* view = static_cast<ConsoleView*>(console.view);
+    const bool following = view->at_end();
+    add_console_output(console.text, update);
+    if (following) {
+        view->show_end();
+    }
+    if (!bytes.empty()) {
+        console.events |= CONSOLE_OUTPUT_READ;
+    }
+    if (ended) {
+        Fl::remove_fd(fd);
+        console.watched = -1;
+        console.output_ended = true;
+        console.events |= CONSOLE_OUTPUT_ENDED;
+    }
+}
+
+void watch(ConsoleWindow& console, int output)
+{
+    if (output == console.watched) {
+        return;
+    }
+    if (console.watched >= 0) {
+        Fl::remove_fd(console.watched);
+        console.watched = -1;
+    }
+    if (output >= 0 && !console.output_ended) {
+        Fl::add_fd(output, FL_READ, on_output, &console);
+        console.watched = output;
+    }
+}
+
+}  // namespace
+
+ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec)
+{
+    // FLTK gives up the process when it cannot open its display: look first.
+    if (fl_display == nullptr) {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) {
+            return nullptr;
+        }
+        fl_open_display(display);
+    }
+    auto* console = new ConsoleWindow;
+    start_console_text(console->text, spec.command_line);
+    auto* window = new Fl_Double_Window(spec.left, spec.top, spec.width, spec.height);
+    window->copy_label(spec.title);
+    auto* view = new ConsoleView(0, 0, spec.width, spec.height, *console);
+    view->box(FL_FLAT_BOX);
+    view->textfont(TEXT_FONT);
+    view->textsize(TEXT_SIZE);
+    view->buffer(console->text.text);
+    view->highlight_data(console->text.style, styles, static_cast<int>(std::size(styles)), STYLE_OUTPUT, nullptr,
+                         nullptr);
+    window->end();
+    window->resizable(view);
+    window->callback(on_close, console);
+    console->window = window;
+    console->view = view;
+    window->show();
+    // FLTK moves a new window to leave room for a frame that it cannot see
+    // (1 pixel left, 20 above); the line's position is where the window goes.
+    XMoveWindow(fl_display, fl_xid(window), spec.left, spec.top);
+    view->take_focus();
+    return console;
+}
+
+Register pump_console_window(ConsoleWindow& console, int output, int wait_ms)
+{
+    watch(console, output);
+    Fl::wait(wait_ms / 1000.0);
+    const Register events = console.events;
+    // A closed window stays closed; the other events are told once.
+    console.events &= CONSOLE_CLOSED;
+    return events;
+}
+
+void show_console_ending(ConsoleWindow& console, const char* ending)
+{
+    watch(console, -1);
+    auto* view = static_cast<ConsoleView*>(console.view);
+    const bool following = view->at_end();
+    add_console_ending(console.text, ending);
+    if (following) {
+        view->show_end();
+    }
+}
+
+void close_console_window(ConsoleWindow* console)
+{
+    watch(*console, -1);
+    // The view lets go of the buffers as it goes, so it goes first.
+    delete console->window;
+    free_console_text(console->text);
+    delete console;
+    // The window leaves the screen now, not at the next event round.
+    Fl::flush();
+}

@@ -1,0 +1,291 @@
+#include "host/intuisup/gadgets.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+
+#include <cstring>
+
+#include "host/intuisup/latin1.h"
+#include "host/intuisup/widgets.h"
+#include "host/intuisup/window.h"
+
+namespace {
+
+// A choice list is 10 pixels high per entry plus 7: its entries start after a
+// margin of 3 and leave 4 below the last.
+constexpr int ENTRY_HEIGHT = 10;
+constexpr int ENTRY_MARGIN = 3;
+// Between a choice list's caption and the list.
+constexpr int CAPTION_GAP = 2;
+
+// Copies the program's ISO-8859-1 text into the field's buffer and shows it.
+void set_field_text(Gadget& gadget, const char* text)
+{
+    const std::size_t length = text != nullptr ? strnlen(text, gadget.limit) : 0;
+    if (length > 0) {
+        std::memcpy(gadget.text.get(), text, length);
+    }
+    gadget.text[length] = '\0';
+    static_cast<Fl_Input*>(gadget.widget)->value(latin1_to_utf8(gadget.text.get()).c_str());
+    gadget.edited = false;
+}
+
+void build_button(Gadget& gadget, const GadgetDef& row)
+{
+    gadget.widget = new ButtonWidget(gadget, row.left, row.top, row.width, row.height);
+}
+
+void build_checkbox(Gadget& gadget, const GadgetDef& row)
+{
+    auto* box = new CheckboxWidget(gadget, row.left, row.top, row.width, row.height);
+    box->value(row.first != 0 ? 1 : 0);
+    gadget.widget = box;
+}
+
+void build_choice(Gadget& gadget, const GadgetDef& row)
+{
+    auto* choice = new ChoiceWidget(gadget, static_cast<const char* const*>(row.third), row.left, row.top,
+                                    row.width, row.height, ENTRY_MARGIN, ENTRY_HEIGHT);
+    choice->choose(row.second);
+    gadget.widget = choice;
+    const int h = label_height(gadget.font);
+    gadget.caption = new CaptionWidget(gadget, row.left, row.top - h - CAPTION_GAP,
+                                       label_width(gadget.label, gadget.font), h);
+}
+
+void build_text(Gadget& gadget, const GadgetDef& row)
+{
+    gadget.limit = row.first;
+    gadget.text = std::make_unique<char[]>(gadget.limit + 1);
+    gadget.widget = new TextWidget(gadget, row.left, row.top, row.width, row.height);
+    set_field_text(gadget, static_cast<const char*>(row.third));
+    const int w = label_width(gadget.label, gadget.font);
+    gadget.caption = new CaptionWidget(gadget, row.left - LABEL_GAP - w, row.top, w, row.height);
+}
+
+bool build_gadget(Gadget& gadget, const GadgetDef& row)
+{
+    switch (row.kind) {
+    case KIND_BUTTON: build_button(gadget, row); return true;
+    case KIND_CHECKBOX: build_checkbox(gadget, row); return true;
+    case KIND_CHOICE: build_choice(gadget, row); return true;
+    case KIND_TEXT: build_text(gadget, row); return true;
+    default: return false;
+    }
+}
+
+ChoiceWidget& choice_of(Gadget& gadget)
+{
+    return *static_cast<ChoiceWidget*>(gadget.widget);
+}
+
+// Takes the keyboard focus as a click would; a text field that had it reports first.
+void focus(Fl_Widget* widget)
+{
+    if (!widget->take_focus()) {
+        Fl::focus(widget);
+    }
+}
+
+}  // namespace
+
+GadgetList* build_gadget_list(const GadgetDef* table)
+{
+    auto* list = new GadgetList;
+    Fl_Group* const current = Fl_Group::current();
+    Fl_Group::current(nullptr);
+    bool built = true;
+    for (const GadgetDef* row = table; built && row->kind != KIND_END; ++row) {
+        auto gadget = std::make_unique<Gadget>();
+        gadget->kind = static_cast<GadgetKind>(row->kind);
+        gadget->id = static_cast<std::uint16_t>(row - table);
+        gadget->label = parse_label(row->label);
+        gadget->font = host_font(row->font);
+        gadget->list = list;
+        built = build_gadget(*gadget, *row);
+        if (built) {
+            gadget->widget->callback(gadget_callback, gadget.get());
+        }
+        list->gadgets.push_back(std::move(gadget));
+    }
+    Fl_Group::current(current);
+    if (!built) {
+        release_gadget_list(list);
+        return nullptr;
+    }
+    return list;
+}
+
+void release_gadget_list(GadgetList* list)
+{
+    hide_gadget_list(*list);
+    for (auto& gadget : list->gadgets) {
+        delete gadget->widget;
+        delete gadget->caption;
+    }
+    delete list;
+}
+
+void show_gadget_list(HostWindow& window, GadgetList& list)
+{
+    if (list.window != nullptr) {
+        return;
+    }
+    for (auto& gadget : list.gadgets) {
+        if (gadget->caption != nullptr) {
+            window.widget->add(gadget->caption);
+        }
+        window.widget->add(gadget->widget);
+    }
+    list.window = &window;
+    window.shown = &list;
+    window.widget->redraw();
+}
+
+void hide_gadget_list(GadgetList& list)
+{
+    if (list.window == nullptr) {
+        return;
+    }
+    Fl_Double_Window* widget = list.window->widget;
+    for (auto& gadget : list.gadgets) {
+        // Keys must not reach a gadget out of its window: the window takes the focus back.
+        if (Fl::focus() == gadget->widget) {
+            Fl::focus(widget);
+        }
+        widget->remove(gadget->widget);
+        if (gadget->caption != nullptr) {
+            widget->remove(gadget->caption);
+        }
+    }
+    widget->redraw();
+    list.window->shown = nullptr;
+    list.window = nullptr;
+}
+
+void change_gadget(GadgetList& list, std::uint32_t id, std::uint32_t mask, std::uint32_t bits,
+                   std::uint32_t value2, const char* text)
+{
+    if (id >= list.gadgets.size()) {
+        return;
+    }
+    Gadget& gadget = *list.gadgets[id];
+    if ((mask & GADGET_DISABLED) != 0) {
+        const bool disabled = (bits & GADGET_DISABLED) != 0;
+        for (Fl_Widget* part : {gadget.widget, static_cast<Fl_Widget*>(gadget.caption)}) {
+            if (part != nullptr) {
+                disabled ? part->deactivate() : part->activate();
+            }
+        }
+    }
+    if (value2 != LEAVE_UNCHANGED) {
+        if (gadget.kind == KIND_CHECKBOX) {
+            static_cast<Fl_Button*>(gadget.widget)->value(value2 != 0 ? 1 : 0);
+        } else if (gadget.kind == KIND_CHOICE) {
+            choice_of(gadget).choose(value2);
+        }
+    }
+    if (gadget.kind == KIND_TEXT && reinterpret_cast<Register>(text) != LEAVE_UNCHANGED) {
+        set_field_text(gadget, text);
+    }
+    gadget.widget->redraw();
+    if (gadget.caption != nullptr) {
+        gadget.caption->redraw();
+    }
+}
+
+void send_gadget_message(Gadget& gadget, Register value)
+{
+    if (gadget.list->window != nullptr) {
+        queue_message(*gadget.list->window, CLASS_GADGET, gadget.id, value);
+    }
+}
+
+void report_text(Gadget& gadget)
+{
+    utf8_to_latin1(static_cast<Fl_Input*>(gadget.widget)->value(), gadget.text.get(), gadget.limit + 1);
+    gadget.edited = false;
+    send_gadget_message(gadget, reinterpret_cast<Register>(gadget.text.get()));
+}
+
+void gadget_callback(Fl_Widget* widget, void* data)
+{
+    Gadget& gadget = *static_cast<Gadget*>(data);
+    switch (gadget.kind) {
+    case KIND_BUTTON:
+        send_gadget_message(gadget, 0);
+        break;
+    case KIND_CHECKBOX:
+        send_gadget_message(gadget, static_cast<Fl_Button*>(widget)->value() != 0 ? 1 : 0);
+        break;
+    case KIND_CHOICE:
+        send_gadget_message(gadget, choice_of(gadget).chosen());
+        break;
+    case KIND_TEXT: {
+        // A change: keep it to what the field may hold.
+        auto* input = static_cast<Fl_Input*>(widget);
+        const FieldText kept = keep_field_text(input->value(), static_cast<std::size_t>(input->position()),
+                                               gadget.limit);
+        if (kept.text != input->value()) {
+            input->value(kept.text.c_str());
+            input->position(static_cast<int>(kept.cursor));
+        }
+        gadget.edited = true;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool use_shortcut(GadgetList& list, char letter, bool alt, bool shift)
+{
+    if (!alt && dynamic_cast<TextWidget*>(Fl::focus()) != nullptr) {
+        return false;
+    }
+    for (auto& entry : list.gadgets) {
+        Gadget& gadget = *entry;
+        if (gadget.label.letter != letter) {
+            continue;
+        }
+        if (!gadget.widget->active_r()) {
+            return false;
+        }
+        switch (gadget.kind) {
+        case KIND_BUTTON:
+            focus(gadget.widget);
+            gadget_callback(gadget.widget, &gadget);
+            break;
+        case KIND_CHECKBOX: {
+            auto* box = static_cast<Fl_Button*>(gadget.widget);
+            focus(box);
+            box->value(box->value() != 0 ? 0 : 1);
+            gadget_callback(box, &gadget);
+            break;
+        }
+        case KIND_CHOICE: {
+            ChoiceWidget& choice = choice_of(gadget);
+            const std::size_t count = choice.count();
+            if (count == 0) {
+                return false;
+            }
+            const std::size_t now = choice.chosen();
+            focus(&choice);
+            choice.choose(shift ? (now + count - 1) % count : (now + 1) % count);
+            gadget_callback(&choice, &gadget);
+            break;
+        }
+        case KIND_TEXT: {
+            auto* input = static_cast<Fl_Input*>(gadget.widget);
+            focus(input);
+            input->position(input->size());
+            break;
+        }
+        default:
+            return false;
+        }
+        gadget.widget->redraw();
+        return true;
+    }
+    return false;
+}

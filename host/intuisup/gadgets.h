@@ -1,0 +1,29 @@
+// Gadget lists: built hidden from the program's gadget table, shown in and
+// hidden from a window, changed by set_gadget_state, and their messages.
+#pragma once
+
+#include <cstdint>
+
+#include "host/intuisup/records.h"
+
+// Null when a row has an unknown kind.
+GadgetList* build_gadget_list(const GadgetDef* table);
+void release_gadget_list(GadgetList* list);
+void show_gadget_list(HostWindow& window, GadgetList& list);
+void hide_gadget_list(GadgetList& list);
+
+// value1 has no use for these gadgets; value2 and text take LEAVE_UNCHANGED to keep.
+void change_gadget(GadgetList& list, std::uint32_t id, std::uint32_t mask, std::uint32_t bits,
+                   std::uint32_t value2, const char* text);
+
+// Queues the gadget's CLASS_GADGET message at its window's port.
+void send_gadget_message(Gadget& gadget, Register value);
+// A text field converts its text into its own buffer and sends the buffer's address.
+void report_text(Gadget& gadget);
+// The callback of every gadget widget; its user data is the Gadget.
+void gadget_callback(Fl_Widget* widget, void* gadget);
+
+// Acts on the gadget whose shortcut is `letter` as a click would; false when
+// no usable gadget has that letter, or the letter is plain while a text field
+// has the focus.
+bool use_shortcut(GadgetList& list, char letter, bool alt, bool shift);

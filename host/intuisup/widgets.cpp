@@ -1,0 +1,233 @@
+#include "host/intuisup/widgets.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include "host/intuisup/gadgets.h"
+#include "host/intuisup/latin1.h"
+
+namespace {
+
+Fl_Color text_colour(const Fl_Widget& widget)
+{
+    return widget.active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR);
+}
+
+void clear_area(const Fl_Widget& widget)
+{
+    fl_rectf(widget.x(), widget.y(), widget.w(), widget.h(), widget.color());
+}
+
+bool has_focus(const Fl_Widget& widget)
+{
+    return Fl::focus() == &widget;
+}
+
+// A recessed round knob of size by size pixels with a dot when chosen, set
+// pixel by pixel: circles this small come out ragged.
+void draw_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color dot)
+{
+    const int cut = 2;   // the corners left out
+    const int last = size - 1;
+    fl_color(inside);
+    fl_rectf(x + cut, y + 1, size - 2 * cut, size - 2);
+    fl_rectf(x + 1, y + cut, size - 2, size - 2 * cut);
+    fl_color(FL_DARK3);
+    fl_xyline(x + cut, y, x + last - cut);
+    fl_yxline(x, y + cut, y + last - cut);
+    fl_point(x + 1, y + 1);
+    fl_color(FL_LIGHT2);
+    fl_xyline(x + cut, y + last, x + last - cut);
+    fl_yxline(x + last, y + cut, y + last - cut);
+    fl_point(x + last - 1, y + last - 1);
+    fl_color(FL_DARK1);
+    fl_point(x + last - 1, y + 1);
+    fl_point(x + 1, y + last - 1);
+    if (chosen) {
+        const int d = size / 2;
+        const int dx = x + (size - d) / 2;
+        const int dy = y + (size - d) / 2;
+        fl_color(dot);
+        fl_rectf(dx + 1, dy, d - 2, d);
+        fl_rectf(dx, dy + 1, d, d - 2);
+    }
+}
+
+}  // namespace
+
+ButtonWidget::ButtonWidget(Gadget& gadget, int x, int y, int w, int h)
+    : Fl_Button(x, y, w, h), gadget_(gadget)
+{
+    clear_flag(SHORTCUT_LABEL);
+}
+
+void ButtonWidget::draw()
+{
+    draw_box(value() ? FL_DOWN_BOX : FL_UP_BOX, color());
+    fl_color(text_colour(*this));
+    const int width = label_width(gadget_.label, gadget_.font);
+    draw_label_text(gadget_.label, gadget_.font, x() + (w() - width) / 2, y(), h());
+    if (has_focus(*this)) {
+        draw_focus();
+    }
+}
+
+CheckboxWidget::CheckboxWidget(Gadget& gadget, int x, int y, int box_w, int h)
+    : Fl_Button(x, y, box_w + LABEL_GAP + label_width(gadget.label, gadget.font) + 2, h),
+      gadget_(gadget), box_w_(box_w)
+{
+    type(FL_TOGGLE_BUTTON);
+    clear_flag(SHORTCUT_LABEL);
+}
+
+void CheckboxWidget::draw()
+{
+    clear_area(*this);
+    const Fl_Color ink = text_colour(*this);
+    fl_draw_box(FL_DOWN_BOX, x(), y(), box_w_, h(), active_r() ? FL_BACKGROUND2_COLOR : color());
+    if (value()) {
+        // A check mark inside the box.
+        fl_color(ink);
+        const int cx = x() + box_w_ / 2;
+        const int bottom = y() + h() - 3;
+        fl_line_style(FL_SOLID, 2);
+        fl_line(cx - 4, bottom - 3, cx - 1, bottom, cx + 5, y() + 2);
+        fl_line_style(0);
+    }
+    fl_color(ink);
+    const int label_x = x() + box_w_ + LABEL_GAP;
+    draw_label_text(gadget_.label, gadget_.font, label_x, y(), h());
+    if (has_focus(*this)) {
+        draw_focus(FL_NO_BOX, label_x - 2, y(), w() - (label_x - 2 - x()), h());
+    }
+}
+
+ChoiceWidget::ChoiceWidget(Gadget& gadget, const char* const* labels, int x, int y, int w, int h, int margin,
+                           int row_h)
+    : Fl_Widget(x, y, w, h), gadget_(gadget), margin_(margin), row_h_(row_h)
+{
+    clear_flag(SHORTCUT_LABEL);
+    for (const char* const* label = labels; label != nullptr && *label != nullptr; ++label) {
+        entries_.push_back({latin1_to_utf8(*label), std::string::npos, 0});
+    }
+}
+
+void ChoiceWidget::choose(std::size_t entry)
+{
+    if (entry < entries_.size() && entry != chosen_) {
+        chosen_ = entry;
+        redraw();
+    }
+}
+
+std::size_t ChoiceWidget::entry_at(int event_y) const
+{
+    const int offset = event_y - y() - margin_;
+    if (offset < 0) {
+        return entries_.size();
+    }
+    const auto entry = static_cast<std::size_t>(offset / row_h_);
+    return entry < entries_.size() ? entry : entries_.size();
+}
+
+void ChoiceWidget::draw()
+{
+    clear_area(*this);
+    const Fl_Color ink = text_colour(*this);
+    const int knob = row_h_ - 2;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const int row_y = y() + margin_ + static_cast<int>(i) * row_h_;
+        const int kx = x() + 1;
+        const int ky = row_y + 1;
+        draw_knob(kx, ky, knob, active_r() ? FL_BACKGROUND2_COLOR : color(), i == chosen_, ink);
+        fl_color(ink);
+        const int label_x = kx + knob + LABEL_GAP;
+        draw_label_text(entries_[i], gadget_.font, label_x, row_y, row_h_);
+        if (i == chosen_ && has_focus(*this)) {
+            draw_focus(FL_NO_BOX, label_x - 2, row_y, label_width(entries_[i], gadget_.font) + 4, row_h_);
+        }
+    }
+}
+
+int ChoiceWidget::handle(int event)
+{
+    switch (event) {
+    case FL_PUSH:
+        if (entry_at(Fl::event_y()) == entries_.size()) {
+            return 0;
+        }
+        if (Fl::visible_focus()) {
+            take_focus();
+        }
+        return 1;
+    case FL_DRAG:
+        return 1;
+    case FL_RELEASE: {
+        // Choosing an entry reports it, also when it was chosen already.
+        const std::size_t entry = entry_at(Fl::event_y());
+        if (entry < entries_.size() && Fl::event_inside(this)) {
+            choose(entry);
+            do_callback();
+        }
+        return 1;
+    }
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+        // A choice list takes the focus like every gadget, so that a text
+        // field being edited reports before the choice does.
+        if (Fl::visible_focus()) {
+            redraw();
+            return 1;
+        }
+        return 0;
+    default:
+        return Fl_Widget::handle(event);
+    }
+}
+
+CaptionWidget::CaptionWidget(Gadget& gadget, int x, int y, int w, int h)
+    : Fl_Widget(x, y, w, h), gadget_(gadget)
+{
+    clear_flag(SHORTCUT_LABEL);
+    clear_visible_focus();
+}
+
+void CaptionWidget::draw()
+{
+    clear_area(*this);
+    fl_color(text_colour(*this));
+    draw_label_text(gadget_.label, gadget_.font, x(), y(), h());
+}
+
+TextWidget::TextWidget(Gadget& gadget, int x, int y, int w, int h)
+    : Fl_Input(x, y, w, h), gadget_(gadget)
+{
+    clear_flag(SHORTCUT_LABEL);
+    textfont(gadget.font.face);
+    textsize(gadget.font.size);
+    // Each ISO-8859-1 character takes at most two bytes of UTF-8; the
+    // character limit itself is kept by keep_field_text.
+    maximum_size(static_cast<int>(2 * gadget.limit));
+    when(FL_WHEN_CHANGED);
+}
+
+int TextWidget::handle(int event)
+{
+    if (event == FL_KEYBOARD) {
+        const int key = Fl::event_key();
+        if (Fl::event_state(FL_ALT) && key >= 'a' && key <= 'z') {
+            return 0;   // a shortcut, for the window
+        }
+        if (key == FL_Enter || key == FL_KP_Enter) {
+            report_text(gadget_);
+            return 1;
+        }
+        if (key == FL_Tab) {
+            report_text(gadget_);
+        }
+    }
+    if (event == FL_UNFOCUS && gadget_.edited) {
+        report_text(gadget_);
+    }
+    return Fl_Input::handle(event);
+}

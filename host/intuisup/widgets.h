@@ -1,0 +1,87 @@
+// The FLTK widgets the gadgets are made of. Each draws its whole area, with
+// the gadget's host font and its label's underlined shortcut letter.
+#pragma once
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Widget.H>
+
+#include <cstddef>
+#include <vector>
+
+#include "host/intuisup/labels.h"
+
+struct Gadget;
+
+// Room between a checkbox or radio knob and its label, and between a
+// caption and its gadget.
+constexpr int LABEL_GAP = 5;
+
+// A push button with its label centred inside.
+class ButtonWidget : public Fl_Button {
+public:
+    ButtonWidget(Gadget& gadget, int x, int y, int w, int h);
+    void draw() override;
+
+private:
+    Gadget& gadget_;
+};
+
+// A checkbox of box_w by h with its label to the right; clicking the label
+// toggles it too.
+class CheckboxWidget : public Fl_Button {
+public:
+    CheckboxWidget(Gadget& gadget, int x, int y, int box_w, int h);
+    void draw() override;
+
+private:
+    Gadget& gadget_;
+    int box_w_;
+};
+
+// A choice list: a column of entries, each a radio knob and its label, of
+// which exactly one is chosen. One widget draws them all, so that no entry
+// paints over its neighbour's letters.
+class ChoiceWidget : public Fl_Widget {
+public:
+    // Rows of `row_h` pixels start `margin` pixels below y.
+    ChoiceWidget(Gadget& gadget, const char* const* labels, int x, int y, int w, int h, int margin, int row_h);
+    void draw() override;
+    int handle(int event) override;
+
+    std::size_t count() const { return entries_.size(); }
+    std::size_t chosen() const { return chosen_; }
+    void choose(std::size_t entry);
+
+private:
+    // The entry under y, or count() when none is.
+    std::size_t entry_at(int y) const;
+
+    Gadget& gadget_;
+    std::vector<ShortcutLabel> entries_;
+    std::size_t chosen_ = 0;
+    int margin_;
+    int row_h_;
+};
+
+// A gadget's label standing outside it: above a choice list, left of a text field.
+class CaptionWidget : public Fl_Widget {
+public:
+    CaptionWidget(Gadget& gadget, int x, int y, int w, int h);
+    void draw() override;
+
+private:
+    Gadget& gadget_;
+};
+
+// A one-line text field. Keeps to ISO-8859-1 and its limit, reports on
+// Enter, Tab and loss of focus, and lets Alt+letter through as a shortcut.
+class TextWidget : public Fl_Input {
+public:
+    TextWidget(Gadget& gadget, int x, int y, int w, int h);
+    int handle(int event) override;
+
+private:
+    Gadget& gadget_;
+};

@@ -1,0 +1,142 @@
+#include "host/intuisup/window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/x.H>
+
+#include "host/intuisup/gadgets.h"
+#include "host/intuisup/latin1.h"
+
+// The window reads the gadgets' shortcut letters: the focused gadget and its
+// parents did not take the key, so FLTK offers it as a shortcut here.
+class MainWindow : public Fl_Double_Window {
+public:
+    MainWindow(HostWindow& host, const WindowDef& def)
+        : Fl_Double_Window(def.left, def.top, def.width, def.height), host_(host)
+    {
+    }
+
+    int handle(int event) override
+    {
+        if (event == FL_SHORTCUT && host_.shown != nullptr && !Fl::event_state(FL_CTRL | FL_META)) {
+            const int key = Fl::event_key();
+            if (key >= 'a' && key <= 'z' &&
+                use_shortcut(*host_.shown, static_cast<char>(key), Fl::event_state(FL_ALT) != 0,
+                             Fl::event_state(FL_SHIFT) != 0)) {
+                return 1;
+            }
+        }
+        return Fl_Double_Window::handle(event);
+    }
+
+private:
+    HostWindow& host_;
+};
+
+namespace {
+
+// Long enough not to spin, short enough that WaitPort's caller regains
+// control now and then, also when another FLTK window of the process
+// (the console) has the events.
+constexpr double PUMP_SECONDS = 0.1;
+// How long opening a window waits for the display to show it.
+constexpr double MAP_WAIT_SECONDS = 2.0;
+constexpr double MAP_POLL_SECONDS = 0.02;
+
+// WaitPort's pump: one round of FLTK's event handling. Messages can come as
+// long as the window is there.
+bool pump_fltk(MsgPort*, void* context)
+{
+    Fl::wait(PUMP_SECONDS);
+    return static_cast<HostWindow*>(context)->widget->shown() != 0;
+}
+
+// The close gadget and the window manager's close only report. FLTK also
+// calls this for Escape, which is no close request.
+void close_requested(Fl_Widget*, void* data)
+{
+    if ((Fl::event() == FL_KEYBOARD || Fl::event() == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
+        return;
+    }
+    queue_message(*static_cast<HostWindow*>(data), CLASS_CLOSE_WINDOW, 0, 0);
+}
+
+bool is_viewable(Fl_Window& widget)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(fl_display, fl_xid(&widget), &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+// Puts the window where its definition says and makes it the active window,
+// as a freshly opened window is, so that its shortcuts work at once. FLTK
+// itself moves a new window clear of a window manager's frame even where
+// there is none.
+void place_and_activate(Fl_Window& widget, const WindowDef& def)
+{
+    for (double waited = 0; waited < MAP_WAIT_SECONDS && !is_viewable(widget); waited += MAP_POLL_SECONDS) {
+        Fl::wait(MAP_POLL_SECONDS);
+    }
+    if (!is_viewable(widget)) {
+        return;
+    }
+    XMoveWindow(fl_display, fl_xid(&widget), def.left, def.top);
+    XSetInputFocus(fl_display, fl_xid(&widget), RevertToParent, CurrentTime);
+    XSync(fl_display, False);
+    Fl::wait(0);
+}
+
+}  // namespace
+
+HostWindow* open_host_window(const WindowDef& def)
+{
+    auto* window = new HostWindow;
+    window->port = &window->message_port;
+    window->message_port.pump = pump_fltk;
+    window->message_port.pump_context = window;
+    Fl_Group* const current = Fl_Group::current();
+    Fl_Group::current(nullptr);
+    window->widget = new MainWindow(*window, def);
+    window->widget->end();
+    Fl_Group::current(current);
+    window->widget->copy_label(latin1_to_utf8(def.title).c_str());
+    window->widget->callback(close_requested, window);
+    window->widget->show();
+    place_and_activate(*window->widget, def);
+    return window;
+}
+
+void close_host_window(HostWindow* window)
+{
+    if (window->shown != nullptr) {
+        hide_gadget_list(*window->shown);
+    }
+    while (void* message = take_message(window->message_port)) {
+        delete static_cast<ToolkitMessage*>(message);
+    }
+    window->widget->hide();
+    delete window->widget;   // and the bevel boxes in it
+    Fl::flush();
+    delete window;
+}
+
+void add_bevel_boxes(HostWindow& window, const BevelBoxDef* boxes)
+{
+    for (const BevelBoxDef* box = boxes; box->style != 0; ++box) {
+        // Recessed, and first among the window's widgets, so that what it frames lies on top.
+        auto* frame = new Fl_Box(FL_DOWN_FRAME, box->left, box->top, box->width, box->height, nullptr);
+        window.widget->insert(*frame, 0);
+        frame->redraw();
+    }
+}
+
+void queue_message(HostWindow& window, std::uint32_t msg_class, std::uint16_t code, Register value)
+{
+    put_message(window.message_port, new ToolkitMessage{msg_class, code, value});
+}
+
+void reply_message(ToolkitMessage* message)
+{
+    delete message;
+}

@@ -1,0 +1,16 @@
+// The toolkit's windows: an FLTK window per ToolkitWindow, whose port is
+// pumped by FLTK's event handling and holds the window's ToolkitMessages.
+#pragma once
+
+#include <cstdint>
+
+#include "host/intuisup/records.h"
+
+HostWindow* open_host_window(const WindowDef& def);
+// Takes the gadgets out first, so that closing the window leaves them to their list.
+void close_host_window(HostWindow* window);
+void add_bevel_boxes(HostWindow& window, const BevelBoxDef* boxes);
+
+// Messages belong to the toolkit: queued here, deleted when handed back.
+void queue_message(HostWindow& window, std::uint32_t msg_class, std::uint16_t code, Register value);
+void reply_message(ToolkitMessage* message);

@@ -1,0 +1,328 @@
+// The console handler in a private X server: the runner opens the real
+// console.handler for a CON: line, and a second thread plays the user with
+// its own X connection and xdotool.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "host/dos/command_runner.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+const std::string CON = " >CON:0/0/640/250/KestrilonGUI";
+
+XvfbServer* server = nullptr;
+
+// The user's side: a connection of its own, used by one thread only.
+class User {
+public:
+    User() : display_(XOpenDisplay(server->display().c_str())) {}
+    ~User()
+    {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+    User(const User&) = delete;
+    User& operator=(const User&) = delete;
+
+    // The viewable top-level window with this title, or 0 once `limit` has passed.
+    Window find_window(const std::string& title, std::chrono::milliseconds limit = 10s)
+    {
+        const auto end = Clock::now() + limit;
+        do {
+            if (const Window found = viewable_window(title)) {
+                return found;
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (Clock::now() < end);
+        return 0;
+    }
+
+    Window viewable_window(const std::string& title)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+        Window found = 0;
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
+                if (title == name && XGetWindowAttributes(display_, children[i], &attributes) != 0
+                    && attributes.map_state == IsViewable) {
+                    found = children[i];
+                }
+                XFree(name);
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+
+    XWindowAttributes attributes(Window window)
+    {
+        XWindowAttributes result = {};
+        XGetWindowAttributes(display_, window, &result);
+        return result;
+    }
+
+    void keys(Window window, const std::string& names)
+    {
+        XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        XSync(display_, False);
+        const std::string command =
+            "DISPLAY=" + server->display() + " xdotool key --delay 50 " + names + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // All of the console's text, by the user's way: select all and copy.
+    std::string copy_all(Window window)
+    {
+        keys(window, "ctrl+a ctrl+shift+c");
+        return clipboard();
+    }
+
+    std::string clipboard()
+    {
+        const Window own = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        const Atom property = XInternAtom(display_, "KESTRILON_CLIPBOARD", False);
+        XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False), XInternAtom(display_, "UTF8_STRING", False),
+                          property, own, CurrentTime);
+        XFlush(display_);
+        std::string text;
+        const auto end = Clock::now() + 5s;
+        XEvent event;
+        while (Clock::now() < end) {
+            if (XCheckTypedWindowEvent(display_, own, SelectionNotify, &event) == 0) {
+                std::this_thread::sleep_for(10ms);
+                continue;
+            }
+            if (event.xselection.property != None) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0;
+                unsigned long left = 0;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(display_, own, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
+                                   &items, &left, &data);
+                if (data != nullptr) {
+                    text.assign(reinterpret_cast<char*>(data), items);
+                    XFree(data);
+                }
+            }
+            break;
+        }
+        XDestroyWindow(display_, own);
+        XFlush(display_);
+        return text;
+    }
+
+    // The window manager's close request.
+    void request_close(Window window)
+    {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+    bool connected() const { return display_ != nullptr; }
+
+private:
+    Display* display_;
+};
+
+long peak_memory_kb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+class ConsoleWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new XvfbServer;
+        if (!server->start()) {
+            delete server;
+            server = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        release_runner(runner);
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(server, nullptr) << "Xvfb could not be started";
+        char pattern[] = "/tmp/kestrilon-console-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        const char* path = std::getenv("PATH");
+        old_path_ = path != nullptr ? path : "";
+        setenv("PATH", (folder_ + ":/usr/bin:/bin").c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        setenv("PATH", old_path_.c_str(), 1);
+        std::system(("rm -rf '" + folder_ + "'").c_str());
+    }
+
+    void write_tool(const std::string& body)
+    {
+        const std::string path = folder_ + "/Kestrilon";
+        std::ofstream script(path);
+        script << "#!/bin/sh\n" << body;
+        script.close();
+        chmod(path.c_str(), 0755);
+    }
+
+    std::int32_t run(const std::string& line) { return run_command_line(runner, line.c_str()); }
+
+    // One runner for the whole program, as in the program: the handler is loaded once.
+    static Runner runner;
+    std::string folder_;
+    std::string old_path_;
+};
+
+Runner ConsoleWindowTest::runner;
+
+TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
+{
+    write_tool("echo 'Kestrilon 1.0: scanning Libs:'\n"
+               "printf 'M\\303\\274ll \\344 \\033[1mbold\\033[0m\\n'\n"
+               "printf 'progress 10%%\\rprogress 100%%\\n'\n"
+               "printf 'tab\\tstop\\n' >&2\n"
+               "exit 2\n");
+    XWindowAttributes seen = {};
+    std::string text;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(300ms);
+        seen = person.attributes(window);
+        if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
+            std::system(("DISPLAY=" + server->display() + " import -window root '" + screenshot + "'").c_str());
+        }
+        text = person.copy_all(window);
+        person.request_close(window);
+    });
+    const std::string line = "Kestrilon -1 -a -s -f -o -v \"Libs:\"" + CON;
+    EXPECT_EQ(run(line), 0);
+    user.join();
+    EXPECT_EQ(seen.x, 0);
+    EXPECT_EQ(seen.y, 0);
+    EXPECT_EQ(seen.width, 640);
+    EXPECT_EQ(seen.height, 250);
+    EXPECT_EQ(text, line + "\n"
+                    "Kestrilon 1.0: scanning Libs:\n"
+                    "M\xC3\xBCll \xC3\xA4 bold\n"
+                    "progress 100%\n"
+                    "tab     stop\n"
+                    "Kestrilon: ended with return code 2");
+}
+
+TEST_F(ConsoleWindowTest, CtrlCInTheConsoleBreaksTheTool)
+{
+    write_tool("echo ready\nwhile :; do sleep 0.1; done\n");
+    std::string text;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(300ms);
+        person.keys(window, "ctrl+c");
+        std::this_thread::sleep_for(500ms);
+        text = person.copy_all(window);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    user.join();
+    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: stopped by signal 2 (Interrupt)");
+}
+
+TEST_F(ConsoleWindowTest, AToolThatEndsWellClosesItsConsole)
+{
+    write_tool("echo done\nsleep 0.5\n");
+    bool appeared = false;
+    std::thread user([&] {
+        User person;
+        appeared = person.connected() && person.find_window("KestrilonGUI") != 0;
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), -1);
+    user.join();
+    EXPECT_TRUE(appeared);
+    User person;
+    EXPECT_EQ(person.viewable_window("KestrilonGUI"), 0u);
+}
+
+// 100 MB of output: the tool is not held up and the scrollback stays bounded.
+TEST_F(ConsoleWindowTest, AFloodOfOutputNeitherStallsNorGrowsMemory)
+{
+    write_tool("yes 'Libs:some.library 45.3 (01.02.2003) found, 12345 bytes, checked' | head -c 100000000\n");
+    const long before = peak_memory_kb();
+    const auto start = Clock::now();
+    EXPECT_EQ(run("Kestrilon -1" + CON), -1);
+    const auto taken = Clock::now() - start;
+    EXPECT_LT(taken, 60s);
+    EXPECT_LT(peak_memory_kb() - before, 64 * 1024) << "kB more at the peak";
+}
+
+TEST_F(ConsoleWindowTest, ClosingTheConsoleDuringAFloodEndsTheTool)
+{
+    write_tool("exec yes 'endless output'\n");
+    Clock::time_point closed_at;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(1s);
+        closed_at = Clock::now();
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    const auto ended_at = Clock::now();
+    user.join();
+    EXPECT_LT(ended_at - closed_at, 1500ms);
+}
+
+}  // namespace

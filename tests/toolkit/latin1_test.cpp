@@ -1,0 +1,55 @@
+// The toolkit's text conversions: what a text field keeps of what is typed or
+// pasted, and what reaches the program's ISO-8859-1 buffers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/intuisup/latin1.h"
+
+namespace {
+
+struct KeepCase {
+    const char* name;
+    std::string typed;      // UTF-8, as the field holds it
+    std::size_t cursor;
+    std::size_t limit;
+    std::string kept;
+    std::size_t kept_cursor;
+};
+
+TEST(FieldText, KeepsOnlyIso88591CharactersWithinTheLimit)
+{
+    const KeepCase cases[] = {
+        {"plain text stays", "Libs:", 5, 30, "Libs:", 5},
+        {"a euro sign is refused", "a\u20ACb", 4, 30, "ab", 1},
+        {"Latin-1 letters stay", "caf\u00E9", 5, 30, "caf\u00E9", 5},
+        {"control characters go", "a\tb\nc", 5, 30, "abc", 3},
+        {"malformed UTF-8 goes", "a\xFF\xC3z", 2, 30, "az", 1},
+        {"cut after the limit", "abcdef", 6, 3, "abc", 3},
+        {"limit counts characters, not bytes", "\u00E9\u00E9\u00E9\u00E9", 8, 3, "\u00E9\u00E9\u00E9", 6},
+        {"cursor before a refused character", "ab\u20AC", 1, 30, "ab", 1},
+    };
+    for (const KeepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FieldText kept = keep_field_text(c.typed, c.cursor, c.limit);
+        EXPECT_EQ(kept.text, c.kept);
+        EXPECT_EQ(kept.cursor, c.kept_cursor);
+    }
+}
+
+TEST(FieldText, ConvertsToTheProgramsBufferWithoutWritingPastIt)
+{
+    char buffer[8];
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    utf8_to_latin1("caf\u00E9", buffer, 5);
+    EXPECT_STREQ(buffer, "caf\xE9");
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    utf8_to_latin1("caf\u00E9 au lait", buffer, 4);
+    EXPECT_STREQ(buffer, "caf");
+    EXPECT_EQ(buffer[4], '#');
+    utf8_to_latin1("a\u20ACb", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(latin1_to_utf8("caf\xE9"), "caf\u00E9");
+}
+
+}  // namespace

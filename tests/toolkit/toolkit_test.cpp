@@ -1,0 +1,455 @@
+// The real intuisup.library, opened by name from the program's folder, in a
+// private X server: the window from the program's tables, clicks and keys
+// on each kind of gadget, and the messages they queue.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/exec/ports.h"
+#include "platform/exec.h"
+#include "tests/support/xvfb.h"
+#include "ui/layout.h"
+#include "ui/toolkit/toolkit.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Message {
+    std::uint32_t msg_class;
+    std::uint16_t code;
+    Register value;
+    std::string text;   // what a text field's value points at
+    bool operator==(const Message&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Message& m)
+{
+    return out << "{class 0x" << std::hex << m.msg_class << std::dec << ", code " << m.code << ", value "
+               << (m.code >= GADGET_SUFFIX && m.code <= GADGET_FILE_DIR ? "\"" + m.text + "\""
+                                                                          : std::to_string(m.value))
+               << "}";
+}
+
+Message gadget(GadgetId id, Register value)
+{
+    return {CLASS_GADGET, static_cast<std::uint16_t>(id), value, {}};
+}
+
+// A text field's message; its value is compared by the text it points at.
+Message text(GadgetId id, const std::string& contents)
+{
+    return {CLASS_GADGET, static_cast<std::uint16_t>(id), 0, contents};
+}
+
+const char* const TITLE = "Kestrilon GUI";
+XvfbServer* server = nullptr;
+
+// Window-relative points on the gadgets of the table.
+struct Point {
+    int x;
+    int y;
+};
+Point checkbox(GadgetId id) { return {gadget_table[id].left + 10, gadget_table[id].top + 5}; }
+Point choice_entry(GadgetId id, int entry) { return {gadget_table[id].left + 20, gadget_table[id].top + 3 + 10 * entry + 5}; }
+Point middle(GadgetId id)
+{
+    const GadgetDef& row = gadget_table[id];
+    return {row.left + row.width / 2, row.top + row.height / 2};
+}
+
+class Toolkit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new XvfbServer;
+        if (!server->start()) {
+            delete server;
+            server = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(server, nullptr) << "Xvfb could not be started";
+        display_ = XOpenDisplay(server->display().c_str());
+        ASSERT_NE(display_, nullptr);
+        base_ = OpenLibrary(TOOLKIT_NAME, TOOLKIT_MIN_VERSION);
+        ASSERT_NE(base_, nullptr) << "intuisup.library was not found next to the test program";
+        context_ = open_screen_context(base_);
+        ASSERT_NE(context_, nullptr);
+        window_ = open_toolkit_window(base_, context_, &window_def);
+        ASSERT_NE(window_, nullptr);
+        list_ = build_gadgets(base_, context_, gadget_table);
+        ASSERT_NE(list_, nullptr);
+        xid_ = find_window();
+        ASSERT_NE(xid_, 0u) << "the window did not appear";
+    }
+
+    void TearDown() override
+    {
+        if (list_ != nullptr) {
+            hide_gadgets(base_, list_);
+            release_gadgets(base_, list_);
+        }
+        if (window_ != nullptr) {
+            close_toolkit_window(base_, window_);
+        }
+        if (context_ != nullptr) {
+            close_screen_context(base_, context_);
+        }
+        if (base_ != nullptr) {
+            CloseLibrary(base_);
+        }
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+
+    void show() { show_gadgets(base_, window_, list_); pump_for(100ms); }
+
+    Window find_window()
+    {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+            Window found = 0;
+            for (unsigned i = 0; i < count && found == 0; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes;
+                if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
+                    if (std::string(name) == TITLE && XGetWindowAttributes(display_, children[i], &attributes) &&
+                        attributes.map_state == IsViewable) {
+                        found = children[i];
+                    }
+                    XFree(name);
+                }
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+            if (found != 0) {
+                return found;
+            }
+            pump_for(20ms);
+        }
+        return 0;
+    }
+
+    void xdotool(const std::string& arguments)
+    {
+        const std::string command = "DISPLAY=" + server->display() + " xdotool " + arguments;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    void click(Point p)
+    {
+        xdotool("mousemove --window " + std::to_string(xid_) + " " + std::to_string(p.x) + " " +
+                std::to_string(p.y) + " click 1");
+    }
+    void keys(const std::string& names) { xdotool("key --delay 20 " + names); }
+    void type(const std::string& characters) { xdotool("type --delay 10 '" + characters + "'"); }
+
+    // Runs the toolkit's event handling, as WaitPort does, for a while.
+    void pump_for(std::chrono::milliseconds time)
+    {
+        MsgPort* port = window_->port;
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end) {
+            port->pump(port, port->pump_context);
+        }
+    }
+
+    // Pumps until `count` messages wait (or a few seconds pass), then a little
+    // longer for any that should not come, and takes and replies them all.
+    std::vector<Message> messages(std::size_t count)
+    {
+        MsgPort* port = window_->port;
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (port->queue.size() < count && std::chrono::steady_clock::now() < end) {
+            port->pump(port, port->pump_context);
+        }
+        pump_for(300ms);
+        return take_all();
+    }
+
+    std::vector<Message> take_all()
+    {
+        std::vector<Message> taken;
+        while (ToolkitMessage* m = next_toolkit_message(base_, window_->port)) {
+            Message copy{m->msg_class, m->code, m->value, {}};
+            if (m->msg_class == CLASS_GADGET && m->code >= GADGET_SUFFIX && m->code <= GADGET_FILE_DIR) {
+                copy.text = reinterpret_cast<const char*>(m->value);
+                copy.value = 0;
+            }
+            reply_toolkit_message(base_, m);
+            taken.push_back(copy);
+        }
+        return taken;
+    }
+
+    // Offers `utf8` as the clipboard's text, presses Ctrl+V and serves the
+    // toolkit's requests for it while its events are handled.
+    void paste(const std::string& utf8)
+    {
+        const Window owner = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        const Atom targets = XInternAtom(display_, "TARGETS", False);
+        const Atom utf8_string = XInternAtom(display_, "UTF8_STRING", False);
+        XSetSelectionOwner(display_, clipboard, owner, CurrentTime);
+        ASSERT_EQ(XGetSelectionOwner(display_, clipboard), owner);
+        keys("ctrl+v");
+        bool served = false;
+        MsgPort* port = window_->port;
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!served && std::chrono::steady_clock::now() < end) {
+            port->pump(port, port->pump_context);
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type != SelectionRequest) {
+                    continue;
+                }
+                const XSelectionRequestEvent& request = event.xselectionrequest;
+                XSelectionEvent reply = {};
+                reply.type = SelectionNotify;
+                reply.requestor = request.requestor;
+                reply.selection = request.selection;
+                reply.target = request.target;
+                reply.time = request.time;
+                reply.property = request.property;
+                if (request.target == targets) {
+                    const Atom offered[] = {utf8_string};
+                    XChangeProperty(display_, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(offered), 1);
+                } else if (request.target == utf8_string) {
+                    XChangeProperty(display_, request.requestor, request.property, utf8_string, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(utf8.data()),
+                                    static_cast<int>(utf8.size()));
+                    served = true;
+                } else {
+                    reply.property = None;
+                }
+                XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+                XFlush(display_);
+            }
+        }
+        EXPECT_TRUE(served) << "the toolkit did not ask for the clipboard's text";
+        pump_for(200ms);
+        XDestroyWindow(display_, owner);
+        XFlush(display_);
+    }
+
+    void set_text(GadgetId id, const char* contents)
+    {
+        set_gadget_state(base_, list_, id, 0, 0, LEAVE_UNCHANGED, LEAVE_UNCHANGED, contents);
+    }
+    void set_value(GadgetId id, std::uint32_t value)
+    {
+        set_gadget_state(base_, list_, id, 0, 0, LEAVE_UNCHANGED, value, leave_text_unchanged());
+    }
+    void set_disabled(GadgetId id, bool disabled)
+    {
+        set_gadget_state(base_, list_, id, GADGET_DISABLED, disabled ? GADGET_DISABLED : 0, LEAVE_UNCHANGED,
+                         LEAVE_UNCHANGED, leave_text_unchanged());
+    }
+
+    Display* display_ = nullptr;
+    Library* base_ = nullptr;
+    ScreenContext* context_ = nullptr;
+    ToolkitWindow* window_ = nullptr;
+    GadgetList* list_ = nullptr;
+    Window xid_ = 0;
+};
+
+using Messages = std::vector<Message>;
+
+TEST_F(Toolkit, GadgetsStayOutOfTheWindowUntilShown)
+{
+    EXPECT_EQ(next_toolkit_message(base_, window_->port), nullptr);
+    click(middle(GADGET_START));
+    keys("alt+t a");
+    EXPECT_EQ(messages(0), Messages{});
+    show();
+    click(middle(GADGET_START));
+    EXPECT_EQ(messages(1), Messages{gadget(GADGET_START, 0)});
+    EXPECT_EQ(next_toolkit_message(base_, window_->port), nullptr);
+}
+
+TEST_F(Toolkit, WaitPortReturnsOnceAMessageWaits)
+{
+    show();
+    keys("alt+t");
+    WaitPort(window_->port);
+    EXPECT_EQ(take_all(), Messages{gadget(GADGET_START, 0)});
+}
+
+TEST_F(Toolkit, CheckboxesToggleByClickLabelAndShortcut)
+{
+    show();
+    click(checkbox(GADGET_ALL_SUBDIRS));
+    EXPECT_EQ(messages(1), Messages{gadget(GADGET_ALL_SUBDIRS, 0)});
+    // The label to the box's right is part of the checkbox.
+    click({gadget_table[GADGET_ALL_SUBDIRS].left + 60, gadget_table[GADGET_ALL_SUBDIRS].top + 5});
+    EXPECT_EQ(messages(1), Messages{gadget(GADGET_ALL_SUBDIRS, 1)});
+    keys("m alt+m h");
+    EXPECT_EQ(messages(3), (Messages{gadget(GADGET_MERGE_OUTPUTS, 1), gadget(GADGET_MERGE_OUTPUTS, 0),
+                                     gadget(GADGET_FORCE_HTML, 0)}));
+}
+
+TEST_F(Toolkit, ChoiceListsSendTheChosenEntry)
+{
+    show();
+    click(choice_entry(GADGET_CATEGORY, 4));
+    click(choice_entry(GADGET_CATEGORY, 11));
+    click(choice_entry(GADGET_IMAGE_MODE, 2));
+    EXPECT_EQ(messages(3),
+              (Messages{gadget(GADGET_CATEGORY, 4), gadget(GADGET_CATEGORY, 11), gadget(GADGET_IMAGE_MODE, 2)}));
+    // On from the last entry to the first, and Shift steps back.
+    keys("c alt+c shift+c shift+alt+c e");
+    EXPECT_EQ(messages(5), (Messages{gadget(GADGET_CATEGORY, 0), gadget(GADGET_CATEGORY, 1),
+                                     gadget(GADGET_CATEGORY, 0), gadget(GADGET_CATEGORY, 11),
+                                     gadget(GADGET_CPU_CHECK, 1)}));
+    // Choosing the chosen entry again reports it again.
+    click(choice_entry(GADGET_CATEGORY, 11));
+    EXPECT_EQ(messages(1), Messages{gadget(GADGET_CATEGORY, 11)});
+}
+
+TEST_F(Toolkit, ButtonsSendTheirRowByClickAndShortcut)
+{
+    show();
+    click(middle(GADGET_START_ALL));
+    keys("t alt+r");
+    EXPECT_EQ(messages(3),
+              (Messages{gadget(GADGET_START_ALL, 0), gadget(GADGET_START, 0), gadget(GADGET_START_ALL, 0)}));
+}
+
+TEST_F(Toolkit, TextFieldsReportOnEnterTabAndLosingTheFocus)
+{
+    show();
+    click(middle(GADGET_FILE_DIR));
+    type("Work:");
+    keys("Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "Work:")});
+    // The shortcut takes the focus; a plain letter then is typed, not a shortcut.
+    keys("alt+o");
+    type("al");
+    keys("Tab");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_COMPARE_LIST, "al")});
+    click(middle(GADGET_OUTPUT_FILE));
+    type("x");
+    click(checkbox(GADGET_VERBOSE));
+    EXPECT_EQ(messages(2), (Messages{text(GADGET_OUTPUT_FILE, "x"), gadget(GADGET_VERBOSE, 0)}));
+}
+
+TEST_F(Toolkit, WhatWasTypedIsQueuedBeforeTheStartButton)
+{
+    show();
+    click(middle(GADGET_FILE_DIR));
+    type("Work:");
+    click(middle(GADGET_START));
+    EXPECT_EQ(messages(2), (Messages{text(GADGET_FILE_DIR, "Work:"), gadget(GADGET_START, 0)}));
+    click(middle(GADGET_SUFFIX));
+    type(".x");
+    keys("alt+r");
+    EXPECT_EQ(messages(2), (Messages{text(GADGET_SUFFIX, ".x"), gadget(GADGET_START_ALL, 0)}));
+}
+
+TEST_F(Toolkit, TextStaysIso88591AndWithinItsLimit)
+{
+    set_text(GADGET_COMPARE_LIST, "caf\xE9");
+    set_text(GADGET_SUFFIX, std::string(200, 'x').c_str());
+    show();
+    // Shown converted: the field reports the same ISO-8859-1 bytes back.
+    keys("alt+o Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_COMPARE_LIST, "caf\xE9")});
+    keys("alt+x End");
+    type("yy");
+    keys("Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_SUFFIX, std::string(30, 'x'))});
+    // Pasted: the euro sign is refused, the e acute kept, the rest cut at 120.
+    click(middle(GADGET_OUTPUT_FILE));
+    paste("a\u20AC\u00E9" + std::string(130, 'b'));
+    keys("Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, "a\xE9" + std::string(118, 'b'))});
+}
+
+TEST_F(Toolkit, GadgetStateSetBeforeAndAfterShowing)
+{
+    set_disabled(GADGET_MERGE_OUTPUTS, true);
+    set_value(GADGET_ALL_SUBDIRS, 0);
+    set_value(GADGET_IMAGE_MODE, 2);
+    set_text(GADGET_FILE_DIR, "Libs:");
+    // LEAVE_UNCHANGED keeps the rest.
+    set_gadget_state(base_, list_, GADGET_FILE_DIR, 0, 0, LEAVE_UNCHANGED, LEAVE_UNCHANGED, leave_text_unchanged());
+    show();
+    click(checkbox(GADGET_MERGE_OUTPUTS));
+    keys("m");
+    click(checkbox(GADGET_ALL_SUBDIRS));
+    keys("l alt+d Return");
+    EXPECT_EQ(messages(3), (Messages{gadget(GADGET_ALL_SUBDIRS, 1), gadget(GADGET_IMAGE_MODE, 0),
+                                     text(GADGET_FILE_DIR, "Libs:")}));
+    set_disabled(GADGET_MERGE_OUTPUTS, false);
+    set_disabled(GADGET_FILE_DIR, true);
+    set_value(GADGET_CPU_CHECK, 3);
+    set_text(GADGET_FILE_DIR, "Devs:");
+    click(checkbox(GADGET_MERGE_OUTPUTS));
+    keys("alt+d e");
+    click(middle(GADGET_FILE_DIR));
+    keys("Return");
+    EXPECT_EQ(messages(2), (Messages{gadget(GADGET_MERGE_OUTPUTS, 1), gadget(GADGET_CPU_CHECK, 0)}));
+    set_disabled(GADGET_FILE_DIR, false);
+    keys("alt+d Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "Devs:")});
+}
+
+TEST_F(Toolkit, TheCloseGadgetOnlyReports)
+{
+    show();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid_;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, xid_, False, NoEventMask, &event);
+    XFlush(display_);
+    keys("Escape");
+    EXPECT_EQ(messages(1), (Messages{{CLASS_CLOSE_WINDOW, 0, 0, {}}}));
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(display_, xid_, &attributes), 0);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+}
+
+// Each in a fresh process, so that no display is open yet.
+TEST(ToolkitScreen, NoXServerGivesNoContextAndTheProcessGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* display : {"", ":6899"}) {
+        SCOPED_TRACE(display);
+        EXPECT_EXIT(
+            {
+                setenv("DISPLAY", display, 1);
+                Library* base = OpenLibrary(TOOLKIT_NAME, TOOLKIT_MIN_VERSION);
+                std::_Exit(base != nullptr && open_screen_context(base) == nullptr ? 7 : 8);
+            },
+            ::testing::ExitedWithCode(7), "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,517 @@
+// The command runner with a stand-in scanner on a temporary PATH that records
+// its argument vectors, and a stand-in console handler that collects what
+// the tool writes to its terminal and plays the user's part.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/dos/command_runner.h"
+#include "host/dos/console_handler.h"
+#include "host/dos/dos_library.h"
+#include "host/exec/registry.h"
+#include "launch/compose.h"
+#include "launch/options.h"
+#include "platform/dos.h"
+#include "tests/support/recording_library.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+const std::string CON = " >CON:0/0/640/250/KestrilonGUI";
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Plays console.handler: shows nothing, keeps what the tool wrote, and acts
+// as the user: a break or a close once the output holds `trigger`, and a
+// close once an ending is shown.
+struct StandInConsole {
+    StandInConsole()
+        : library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION,
+                  {console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE, console_lvo::SHOW_ENDING,
+                   console_lvo::CLOSE_CONSOLE})
+    {
+        library.respond = [this](OsCall& call) { return respond(call); };
+        library.install();
+    }
+
+    Register respond(OsCall& call)
+    {
+        switch (call.offset) {
+        case console_lvo::OPEN_CONSOLE: {
+            const auto* spec = reinterpret_cast<const ConsoleWindowSpec*>(call.a[0]);
+            ++opened;
+            geometry = {spec->left, spec->top, spec->width, spec->height};
+            title = spec->title;
+            command_line = spec->command_line;
+            return display ? reg(this) : 0;
+        }
+        case console_lvo::PUMP_CONSOLE:
+            return pump(static_cast<int>(static_cast<std::intptr_t>(call.d[0])), static_cast<int>(call.d[1]));
+        case console_lvo::SHOW_ENDING:
+            endings.push_back(reinterpret_cast<const char*>(call.a[1]));
+            return 0;
+        case console_lvo::CLOSE_CONSOLE:
+            ++closed;
+            return 0;
+        default:
+            return 0;
+        }
+    }
+
+    Register pump(int fd, int wait_ms)
+    {
+        Register events = 0;
+        if (fd >= 0) {
+            pollfd watch{fd, POLLIN, 0};
+            poll(&watch, 1, wait_ms);
+            char chunk[4096];
+            ssize_t got;
+            while ((got = read(fd, chunk, sizeof chunk)) > 0) {
+                output.append(chunk, static_cast<std::size_t>(got));
+                events |= CONSOLE_OUTPUT_READ;
+            }
+            if (got == 0 || (got < 0 && errno != EAGAIN)) {
+                events |= CONSOLE_OUTPUT_ENDED;
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms < 10 ? wait_ms : 10));
+        }
+        if (!trigger.empty() && !triggered && output.find(trigger) != std::string::npos) {
+            triggered = true;
+            triggered_at = Clock::now();
+            events |= user_action;
+            user_closed = user_action == CONSOLE_CLOSED;
+        }
+        if (!endings.empty()) {
+            user_closed = true;
+        }
+        return events | (user_closed ? CONSOLE_CLOSED : 0);
+    }
+
+    RecordingLibrary library;
+    bool display = true;
+    std::string trigger;
+    Register user_action = CONSOLE_BREAK;
+    bool triggered = false;
+    bool user_closed = false;
+    Clock::time_point triggered_at;
+    int opened = 0;
+    int closed = 0;
+    std::vector<int> geometry;
+    std::string title;
+    std::string command_line;
+    std::string output;
+    std::vector<std::string> endings;
+};
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kestrilon-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        record_ = folder_ + "/argv.log";
+        const char* path = std::getenv("PATH");
+        old_path_ = path != nullptr ? path : "";
+        setenv("PATH", (folder_ + ":/usr/bin:/bin").c_str(), 1);
+        // Records each argument vector: its count, then each argument, NUL-terminated.
+        write_tool("Kestrilon", "printf '%s\\0' \"$#\" \"$@\" >> '" + record_ + "'\n");
+    }
+
+    void TearDown() override
+    {
+        release_runner(runner_);
+        setenv("PATH", old_path_.c_str(), 1);
+        std::system(("rm -rf '" + folder_ + "'").c_str());
+        // Every tool started was reaped: no child of ours is left.
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+    }
+
+    void write_tool(const std::string& name, const std::string& body)
+    {
+        const std::string path = folder_ + "/" + name;
+        std::ofstream script(path);
+        script << "#!/bin/sh\n" << body;
+        script.close();
+        chmod(path.c_str(), 0755);
+    }
+
+    std::int32_t run(const std::string& line) { return run_command_line(runner_, line.c_str()); }
+
+    std::vector<Args> recorded() const
+    {
+        const std::string data = read_file(record_);
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        while (start < data.size()) {
+            const std::size_t end = data.find('\0', start);
+            if (end == std::string::npos) {
+                break;
+            }
+            fields.push_back(data.substr(start, end - start));
+            start = end + 1;
+        }
+        std::vector<Args> runs;
+        for (std::size_t i = 0; i < fields.size();) {
+            const std::size_t count = std::stoul(fields[i]);
+            runs.emplace_back(fields.begin() + static_cast<long>(i) + 1,
+                              fields.begin() + static_cast<long>(i + 1 + count));
+            i += count + 1;
+        }
+        return runs;
+    }
+
+    Runner runner_;
+    StandInConsole console_;
+    std::string folder_;
+    std::string record_;
+    std::string old_path_;
+};
+
+struct ArgvCase {
+    const char* name;
+    std::string line;
+    Args args;   // after the command's name
+};
+
+void PrintTo(const ArgvCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunnerArgv : public RunnerTest, public ::testing::WithParamInterface<ArgvCase> {};
+
+TEST_P(RunnerArgv, StartsTheScannerWithExactlyTheseArguments)
+{
+    const ArgvCase& c = GetParam();
+    EXPECT_EQ(run(c.line), -1);
+    EXPECT_EQ(recorded(), std::vector<Args>{c.args});
+    // A quiet tool that ends well leaves nothing to read: the console closes at once.
+    EXPECT_EQ(console_.opened, 1);
+    EXPECT_EQ(console_.closed, 1);
+    EXPECT_TRUE(console_.endings.empty());
+}
+
+const ArgvCase argv_cases[] = {
+    {"SingleRun", "Kestrilon -1 -a -s -f -o -v \"Libs:\"" + CON, {"-1", "-a", "-s", "-f", "-o", "-v", "Libs:"}},
+    {"AllTestsDatatypes", "Kestrilon -3 -a -s -f -n -o -v \"Sys:Classes/Datatypes\"" + CON,
+     {"-3", "-a", "-s", "-f", "-n", "-o", "-v", "Sys:Classes/Datatypes"}},
+    {"AllTestsHandler", "Kestrilon -5 -a -s -f -n -o -v \"l:\"" + CON, {"-5", "-a", "-s", "-f", "-n", "-o", "-v", "l:"}},
+    {"ClassPreRun", "Kestrilon -0s .class -0l ClassList -0n CLASS -a -f -m -o -v  -s MUI:" + CON,
+     {"-0s", ".class", "-0l", "ClassList", "-0n", "CLASS", "-a", "-f", "-m", "-o", "-v", "-s", "MUI:"}},
+    {"ClassMainLine", "Kestrilon -0s .decoder -0l DecoderList -0n CLASSDEC -a -f -m -n -o -v \"Sys:Classes\"" + CON,
+     {"-0s", ".decoder", "-0l", "DecoderList", "-0n", "CLASSDEC", "-a", "-f", "-m", "-n", "-o", "-v", "Sys:Classes"}},
+    {"EmptyDirectory", "Kestrilon -a \"\"" + CON, {"-a", ""}},
+    {"Latin1BecomesUtf8", "Kestrilon -1 \"Work:M\xFCll\"" + CON, {"-1", "Work:M\xC3\xBCll"}},
+};
+
+std::string case_name(const ::testing::TestParamInfo<ArgvCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RunnerArgv, ::testing::ValuesIn(argv_cases), case_name);
+
+TEST_F(RunnerTest, TheConsoleIsOpenedAsTheLineAsks)
+{
+    run("Kestrilon -1 \"Libs:\"" + CON);
+    EXPECT_EQ(console_.geometry, (std::vector<int>{0, 0, 640, 250}));
+    EXPECT_EQ(console_.title, "KestrilonGUI");
+    EXPECT_EQ(console_.command_line, "Kestrilon -1 \"Libs:\"" + CON);
+}
+
+// A directory goes through the program's quoting and the runner's reading
+// and arrives as it was typed, in UTF-8.
+TEST_F(RunnerTest, QuotedDirectoriesArriveUnchanged)
+{
+    const std::vector<std::string> directories = {
+        "Work:My \"Disk\"*", "a\"; touch x; \"b", "**\"\"*N*E", "line\nfeed", "$(touch y) `touch z` | & ; > < *?",
+        "M\xFCll",
+    };
+    ASSERT_EQ(chdir(folder_.c_str()), 0);
+    std::vector<Args> expected;
+    for (const std::string& directory : directories) {
+        char quoted[512];
+        quote_directory(quoted, sizeof quoted, directory.c_str());
+        EXPECT_EQ(run(std::string("Kestrilon -1 ") + quoted + CON), -1) << quoted;
+        expected.push_back({"-1", directory == "M\xFCll" ? "M\xC3\xBCll" : directory});
+    }
+    EXPECT_EQ(recorded(), expected);
+    for (const char* name : {"x", "y", "z"}) {
+        EXPECT_NE(access((folder_ + "/" + name).c_str(), F_OK), 0) << name;
+    }
+    ASSERT_EQ(chdir("/"), 0);
+}
+
+// Unescaped, such a directory splits into more words, but never runs anything else.
+TEST_F(RunnerTest, ShellMetacharactersRunNothingButTheCommand)
+{
+    ASSERT_EQ(chdir(folder_.c_str()), 0);
+    EXPECT_EQ(run("Kestrilon -1 \"a\"; touch x; \"b\"" + CON), -1);
+    EXPECT_EQ(run("Kestrilon $(touch y);touch z|touch w&touch v" + CON), -1);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "a", ";", "touch", "x;", "b"},
+                                             {"$(touch", "y);touch", "z|touch", "w&touch", "v"}}));
+    for (const char* name : {"x", "y", "z", "w", "v"}) {
+        EXPECT_NE(access((folder_ + "/" + name).c_str(), F_OK), 0) << name;
+    }
+    ASSERT_EQ(chdir("/"), 0);
+}
+
+TEST_F(RunnerTest, LinesThatCannotBeReadRunNothing)
+{
+    for (const std::string& line : {"Kestrilon -1\nKestrilon -2" + CON, "Kestrilon \"Libs:" + CON,
+                                   std::string("Kestrilon -1 >")}) {
+        EXPECT_EQ(run(line), 0);
+    }
+    EXPECT_TRUE(recorded().empty());
+    EXPECT_EQ(console_.opened, 0);
+}
+
+TEST_F(RunnerTest, AMissingCommandIsShownUntilTheUserClosesTheConsole)
+{
+    EXPECT_EQ(run("NoSuchScanner -1 \"Libs:\"" + CON), 0);
+    EXPECT_EQ(console_.endings,
+              std::vector<std::string>{"NoSuchScanner: unknown command (not found on the command path)"});
+    EXPECT_EQ(console_.closed, 1);
+}
+
+TEST_F(RunnerTest, AToolThatCannotBeRunIsAnUnknownCommandWithTheReason)
+{
+    write_tool("Kestrilon", "exit 0\n");
+    chmod((folder_ + "/Kestrilon").c_str(), 0644);
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: unknown command (Permission denied)"});
+}
+
+TEST_F(RunnerTest, AFailingStatusStaysShownAndAnEndingWellClosesAtOnce)
+{
+    write_tool("Kestrilon", "echo scanning\nexit 3\n");
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    EXPECT_EQ(console_.output, "scanning\n");
+    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: ended with return code 3"});
+    write_tool("Kestrilon", "echo scanning\n");
+    EXPECT_EQ(run("Kestrilon -1" + CON), -1);
+    EXPECT_EQ(console_.endings.size(), 1u);
+    EXPECT_EQ(console_.closed, 2);
+}
+
+TEST_F(RunnerTest, WithWaitTheConsoleStaysEvenAfterSuccess)
+{
+    EXPECT_EQ(run("Kestrilon -1 >CON:0/0/640/250/KestrilonGUI/WAIT"), -1);
+    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: ended with return code 0"});
+}
+
+// The tool sees a terminal, NIL: as input, a clean signal state, its own
+// process group and nothing of ours beyond the three standard descriptors.
+TEST_F(RunnerTest, TheToolGetsOnlyItsStandardStreamsAndACleanSignalState)
+{
+    ASSERT_EQ(unlink((folder_ + "/Kestrilon").c_str()), 0);
+    ASSERT_EQ(symlink(CHILD_PROBE, (folder_ + "/Kestrilon").c_str()), 0);
+    const int leaked = open("/dev/null", O_RDONLY);   // no close-on-exec
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    sigset_t old_mask;
+    sigprocmask(SIG_BLOCK, &blocked, &old_mask);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction old_pipe = {};
+    sigaction(SIGPIPE, &ignore, &old_pipe);
+
+    EXPECT_EQ(run("Kestrilon" + CON), -1);
+
+    sigaction(SIGPIPE, &old_pipe, nullptr);
+    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+    close(leaked);
+    EXPECT_EQ(console_.output,
+              "fds: 0 1 2\nblocked:\nignored:\nown group: yes\nstdout terminal: yes\nstderr terminal: yes\n"
+              "stdin null: yes\n");
+}
+
+struct BreakCase {
+    const char* name;
+    std::string tool;
+    Register user_action;
+    std::string ending;        // empty: the user closed the console, nothing is shown
+    std::chrono::milliseconds earliest;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunnerBreak : public RunnerTest, public ::testing::WithParamInterface<BreakCase> {};
+
+// A break (Ctrl-C, or closing the console) goes to the tool's process group
+// as SIGINT, then SIGTERM after two seconds and SIGKILL after two more.
+TEST_P(RunnerBreak, EndsTheTool)
+{
+    const BreakCase& c = GetParam();
+    write_tool("Kestrilon", c.tool);
+    console_.trigger = "ready";
+    console_.user_action = c.user_action;
+    EXPECT_EQ(run("Kestrilon" + CON), 0);
+    const auto taken = Clock::now() - console_.triggered_at;
+    ASSERT_TRUE(console_.triggered);
+    EXPECT_GE(taken, c.earliest);
+    EXPECT_LT(taken, c.earliest + 1500ms);
+    if (c.ending.empty()) {
+        EXPECT_TRUE(console_.endings.empty());
+    } else {
+        EXPECT_EQ(console_.endings, std::vector<std::string>{c.ending});
+    }
+    EXPECT_EQ(console_.closed, 1);
+}
+
+// The tool's helpers (sleep) are in its group and end with it.
+const BreakCase break_cases[] = {
+    {"CtrlC", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK, "Kestrilon: stopped by signal 2 (Interrupt)",
+     0ms},
+    {"ClosingTheConsole", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_CLOSED, "", 0ms},
+    {"IgnoringSigint", "trap '' INT\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
+     "Kestrilon: stopped by signal 15 (Terminated)", 2000ms},
+    {"IgnoringSigintAndSigterm", "trap '' INT TERM\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
+     "Kestrilon: stopped by signal 9 (Killed)", 4000ms},
+};
+
+std::string break_name(const ::testing::TestParamInfo<BreakCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, RunnerBreak, ::testing::ValuesIn(break_cases), break_name);
+
+// Standard output on a file while the runner writes to it.
+class CapturedStream {
+public:
+    CapturedStream(int fd, const std::string& path) : fd_(fd), saved_(dup(fd))
+    {
+        std::fflush(nullptr);
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, fd);
+        close(file);
+    }
+    ~CapturedStream()
+    {
+        std::fflush(nullptr);
+        dup2(saved_, fd_);
+        close(saved_);
+    }
+
+private:
+    int fd_;
+    int saved_;
+};
+
+TEST_F(RunnerTest, WithoutADisplayTheOutputGoesToStandardOutputSaidOnce)
+{
+    console_.display = false;
+    write_tool("Kestrilon", "echo \"out $1\"\necho \"error $1\" >&2\n");
+    const std::string out = folder_ + "/stdout.txt";
+    const std::string err = folder_ + "/stderr.txt";
+    {
+        CapturedStream captured_out(STDOUT_FILENO, out);
+        CapturedStream captured_err(STDERR_FILENO, err);
+        EXPECT_EQ(run("Kestrilon one" + CON), -1);
+        EXPECT_EQ(run("Kestrilon two" + CON), -1);
+        EXPECT_EQ(run("NoSuchScanner three" + CON), 0);
+    }
+    EXPECT_EQ(read_file(out), "out one\nerror one\nout two\nerror two\n");
+    EXPECT_EQ(read_file(err),
+              "KestrilonGUI: no console window (no display): the tool's output goes to standard output\n"
+              "KestrilonGUI: NoSuchScanner: unknown command (not found on the command path)\n");
+    EXPECT_EQ(console_.opened, 3);
+    EXPECT_EQ(console_.closed, 0);
+}
+
+TEST_F(RunnerTest, OtherRedirectionsGoToTheirFiles)
+{
+    write_tool("Kestrilon", "echo \"$1\"\ncat\n");
+    const std::string input = folder_ + "/in.txt";
+    const std::string output = folder_ + "/out.txt";
+    std::ofstream(input) << "from the file\n";
+    EXPECT_EQ(run("Kestrilon first >" + output), -1);
+    EXPECT_EQ(run("Kestrilon second <" + input + " >>" + output), -1);
+    EXPECT_EQ(run("Kestrilon third >NIL:"), -1);
+    EXPECT_EQ(read_file(output), "first\nsecond\nfrom the file\n");
+    EXPECT_EQ(console_.opened, 0);
+}
+
+// The program's own road: compose_and_launch hands each line to Execute
+// through the gate, and each runs to its end before the next is built.
+TEST_F(RunnerTest, TheAllTestsRunThroughExecuteStartsTheFifteenScansInOrder)
+{
+    static const bool resident = (add_resident_library(dos_library()), true);
+    ASSERT_TRUE(resident);
+    DOSBase = open_library(DOS_NAME, DOS_MIN_VERSION);
+    ASSERT_NE(DOSBase, nullptr);
+    OptionState options;
+    select_category(options, 0);
+    compose_and_launch(options, RUN_MODE_ALL_TESTS);
+    close_library(DOSBase);
+    DOSBase = nullptr;
+    const std::vector<Args> runs = recorded();
+    ASSERT_EQ(runs.size(), 15u);
+    EXPECT_EQ(runs[0], (Args{"-1", "-a", "-s", "-f", "-n", "-o", "-v", "Libs:"}));
+    EXPECT_EQ(runs[3], (Args{"-4", "-a", "-s", "-f", "-n", "-o", "-v", "MUI:Libs/MUI"}));
+    EXPECT_EQ(runs[7], (Args{"-0s", ".image", "-0l", "ImageList", "-0n", "CLASSIMG", "-a", "-f", "-m", "-n", "-o",
+                             "-v", "-s", "MUI:"}));
+    EXPECT_EQ(runs[14], (Args{"-0s", ".decoder", "-0l", "DecoderList", "-0n", "CLASSDEC", "-a", "-f", "-m", "-n",
+                              "-o", "-v", "Sys:Classes"}));
+    EXPECT_EQ(console_.opened, 15);
+    EXPECT_EQ(console_.closed, 15);
+    EXPECT_EQ(console_.geometry, (std::vector<int>{0, 0, 640, 250}));
+    EXPECT_EQ(console_.title, "KestrilonGUI");
+}
+
+// The real console.handler, found next to this test as next to the program,
+// finds no X server: the tool still runs, and nothing waits for a window.
+TEST_F(RunnerTest, WithoutAnXServerTheRealConsoleHandlerLetsTheToolRun)
+{
+    remove_library(console_.library.base());
+    const char* display = std::getenv("DISPLAY");
+    const std::string old_display = display != nullptr ? display : "";
+    unsetenv("DISPLAY");
+    write_tool("Kestrilon", "echo \"out $1\"\n");
+    const std::string out = folder_ + "/stdout.txt";
+    {
+        CapturedStream captured_out(STDOUT_FILENO, out);
+        CapturedStream captured_err(STDERR_FILENO, folder_ + "/stderr.txt");
+        EXPECT_EQ(run("Kestrilon one" + CON), -1);
+    }
+    if (display != nullptr) {
+        setenv("DISPLAY", old_display.c_str(), 1);
+    }
+    EXPECT_EQ(read_file(out), "out one\n");
+    EXPECT_EQ(read_file(folder_ + "/stderr.txt"),
+              "KestrilonGUI: no console window (no display): the tool's output goes to standard output\n");
+}
+
+}  // namespace
