@@ -333,6 +333,70 @@ TEST_F(RunnerTest, AMissingCommandIsShownUntilTheUserClosesTheConsole)
     EXPECT_EQ(console_.closed, 1);
 }
 
+struct PathCase {
+    const char* name;
+    const char* path;      // nullptr: PATH is not set; "@" stands for the test's folder
+    const char* command;
+    bool found;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunnerPath : public RunnerTest, public ::testing::WithParamInterface<PathCase> {};
+
+// The command is looked for in the absolute folders of PATH only: what lies
+// in the current directory (here the recording Kestrilon) is never run, also
+// where POSIX would read an empty or relative entry as that directory.
+TEST_P(RunnerPath, FindsTheCommandOnlyInAbsoluteFolders)
+{
+    const PathCase& c = GetParam();
+    ASSERT_EQ(mkdir((folder_ + "/tools").c_str(), 0755), 0);
+    write_tool("tools/Kestrilon", "printf '%s\\0' \"$#\" \"$@\" >> '" + record_ + "'\n");
+    ASSERT_EQ(chdir(folder_.c_str()), 0);
+    if (c.path == nullptr) {
+        unsetenv("PATH");
+    } else {
+        std::string path = c.path;
+        for (std::size_t at = path.find('@'); at != std::string::npos; at = path.find('@')) {
+            path.replace(at, 1, folder_);
+        }
+        setenv("PATH", path.c_str(), 1);
+    }
+    const std::int32_t result = run(std::string(c.command) + " -1" + CON);
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(result, c.found ? -1 : 0);
+    if (c.found) {
+        EXPECT_TRUE(console_.endings.empty());
+    } else {
+        EXPECT_EQ(console_.endings, std::vector<std::string>{std::string(c.command)
+                                                             + ": unknown command (not found on the command path)"});
+    }
+    const bool scanner_ran = c.found && std::string(c.command) == "Kestrilon";
+    EXPECT_EQ(recorded(), scanner_ran ? std::vector<Args>{{"-1"}} : std::vector<Args>{});
+}
+
+const PathCase path_cases[] = {
+    {"UnsetIsTheSystemsPath", nullptr, "true", true},
+    {"UnsetLeavesOutTheCurrentDirectory", nullptr, "Kestrilon", false},
+    {"Empty", "", "Kestrilon", false},
+    {"EmptyEntries", ":/usr/bin::/bin:", "Kestrilon", false},
+    {"Dot", ".", "Kestrilon", false},
+    {"RelativeFolder", "tools:./tools", "Kestrilon", false},
+    {"AFileIsPassedOver", "@/tools/Kestrilon:/etc/passwd:@", "Kestrilon", true},
+    {"OnlyAFile", "/etc/passwd", "Kestrilon", false},
+    {"AMissingFolderIsPassedOver", "/no/such/folder:@", "Kestrilon", true},
+};
+
+std::string path_name(const ::testing::TestParamInfo<PathCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RunnerPath, ::testing::ValuesIn(path_cases), path_name);
+
 TEST_F(RunnerTest, AToolThatCannotBeRunIsAnUnknownCommandWithTheReason)
 {
     write_tool("Kestrilon", "exit 0\n");
