@@ -491,6 +491,8 @@ const BreakCase break_cases[] = {
     {"CtrlC", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK, "Kestrilon: stopped by signal 2 (Interrupt)",
      0ms},
     {"ClosingTheConsole", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_CLOSED, "", 0ms},
+    {"AfterTheToolClosedItsOutput", "echo ready\nexec >&- 2>&-\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
+     "Kestrilon: stopped by signal 2 (Interrupt)", 0ms},
     {"IgnoringSigint", "trap '' INT\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
      "Kestrilon: stopped by signal 15 (Terminated)", 2000ms},
     {"IgnoringSigintAndSigterm", "trap '' INT TERM\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
@@ -503,6 +505,53 @@ std::string break_name(const ::testing::TestParamInfo<BreakCase>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Breaks, RunnerBreak, ::testing::ValuesIn(break_cases), break_name);
+
+struct LeftoverCase {
+    const char* name;
+    std::string tool;
+    std::string output;
+    std::chrono::milliseconds earliest;   // from the start of the line until Execute returns
+    std::chrono::milliseconds latest;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunnerLeftover : public RunnerTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+// Execute follows the tool, not its output: a tool that closes its output
+// early is still waited for, and a child it leaves behind holding the output
+// open keeps the console only while output comes, and two seconds at most.
+TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolHasEnded)
+{
+    const LeftoverCase& c = GetParam();
+    write_tool("Kestrilon", "echo $$ > \"$0.group\"\n" + c.tool);
+    const auto start = Clock::now();
+    EXPECT_EQ(run("Kestrilon -1" + CON), -1);
+    const auto taken = Clock::now() - start;
+    // What the tool left behind is in its process group.
+    kill(-static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.group"))), SIGKILL);
+    EXPECT_GE(taken, c.earliest);
+    EXPECT_LT(taken, c.latest);
+    EXPECT_EQ(console_.output.substr(0, c.output.size()), c.output);
+    EXPECT_TRUE(console_.endings.empty());
+    EXPECT_EQ(console_.closed, 1);
+}
+
+const LeftoverCase leftover_cases[] = {
+    {"ClosesItsOutputEarly", "echo early\nexec >&- 2>&-\nsleep 1\n", "early\n", 1000ms, 1500ms},
+    {"LeavesAQuietChild", "sleep 30 &\necho done\n", "done\n", 0ms, 800ms},
+    {"LeavesAChattyChild", "(while :; do echo tick; sleep 0.05; done) &\nsleep 0.1\n", "tick\n", 2000ms, 2800ms},
+};
+
+std::string leftover_name(const ::testing::TestParamInfo<LeftoverCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leftovers, RunnerLeftover, ::testing::ValuesIn(leftover_cases), leftover_name);
 
 // Ctrl-C in the program's terminal reaches the program only: the tool has a
 // process group of its own. The runner passes the break on, the console does
