@@ -284,7 +284,10 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     // As the platform's shell skips its commands once Ctrl-C is pending: after
     // a break, the remaining lines of a launch start nothing.
     if (break_pending()) {
-        report("break: \"" + latin1_to_utf8(text) + "\" is not run");
+        if (!runner.break_said) {
+            report("break: \"" + latin1_to_utf8(text) + "\" and the lines after it are not run");
+            runner.break_said = true;
+        }
         return 0;
     }
     const CommandLine line = parse_command_line(text);

@@ -591,6 +591,7 @@ TEST_P(RunnerProgramBreak, StopsTheToolAndTheLinesAfterIt)
     });
     std::int32_t first = 1;
     std::int32_t second = 1;
+    std::int32_t third = 1;
     {
         CapturedStream captured_out(STDOUT_FILENO, folder_ + "/stdout.txt");
         CapturedStream captured_err(STDERR_FILENO, err);
@@ -598,9 +599,11 @@ TEST_P(RunnerProgramBreak, StopsTheToolAndTheLinesAfterIt)
         terminal.join();
         EXPECT_LT(Clock::now() - sent, 1s);
         second = run(line);
+        third = run(line);
     }
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 0);
+    EXPECT_EQ(third, 0);
     EXPECT_EQ(recorded(), std::vector<Args>{{"-1"}});
     EXPECT_EQ(console_.opened, 1);
     EXPECT_EQ(console_.closed, console_.display ? 1 : 0);
@@ -610,7 +613,7 @@ TEST_P(RunnerProgramBreak, StopsTheToolAndTheLinesAfterIt)
                                            : "KestrilonGUI: no console window (no display): the tool's output goes "
                                              "to standard output\n")
                   + "KestrilonGUI: Kestrilon: stopped by signal 2 (Interrupt)\n"
-                  + "KestrilonGUI: break: \"" + line + "\" is not run\n");
+                  + "KestrilonGUI: break: \"" + line + "\" and the lines after it are not run\n");
     // The request is still there for the start-up, which ends the program with 20.
     EXPECT_TRUE(break_pending());
 }
