@@ -329,6 +329,16 @@ protected:
         std::this_thread::sleep_for(200ms);
     }
 
+    void TearDown() override
+    {
+        // A tool left running, should the program fail to stop it, is ended here.
+        const std::string tool = read("Kestrilon.pid");
+        if (!tool.empty()) {
+            kill(-static_cast<pid_t>(std::stol(tool)), SIGKILL);
+        }
+        EndToEnd::TearDown();
+    }
+
     void lose_display()
     {
         // Our own connection first: Xlib ends a process whose display is lost.

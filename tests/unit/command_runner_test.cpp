@@ -654,6 +654,7 @@ TEST_F(RunnerExitDeathTest, TheProgramsEndStopsTheRunningTool)
         errno = 0;
         EXPECT_EQ(kill(pid, 0), -1);
         EXPECT_EQ(errno, ESRCH);
+        kill(-pid, SIGKILL);   // should it have been left running
     }
 }
 
