@@ -349,7 +349,9 @@ TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
     });
     EXPECT_EQ(run("Kestrilon -1" + CON), 0);
     user.join();
-    EXPECT_TRUE(text.ends_with("endless output\n" + ending)) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
+    // The tool may be stopped in the middle of a line; the ending has a line of its own.
+    EXPECT_NE(text.find("endless output\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n" + ending)) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
     EXPECT_LT(taken, 1500ms);
 }
 
