@@ -325,4 +325,34 @@ TEST_F(ConsoleWindowTest, ClosingTheConsoleDuringAFloodEndsTheTool)
     EXPECT_LT(ended_at - closed_at, 1500ms);
 }
 
+// While output floods in, the console still takes its keys: Ctrl-C stops
+// the tool at once, and its ending is shown.
+TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
+{
+    write_tool("exec yes 'endless output'\n");
+    const std::string ending = "Kestrilon: stopped by signal 2 (Interrupt)";
+    std::string text;
+    Clock::duration taken{};
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(1s);
+        const auto start = Clock::now();
+        person.keys(window, "ctrl+c");
+        do {
+            text = person.copy_all(window);
+        } while (!text.ends_with(ending) && Clock::now() - start < 3s);
+        taken = Clock::now() - start;
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    user.join();
+    // The tool may be stopped in the middle of a line; the ending has a line of its own.
+    EXPECT_NE(text.find("endless output\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n" + ending)) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
+    EXPECT_LT(taken, 1500ms);
+}
+
 }  // namespace
