@@ -20,35 +20,21 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/processes.h"
+#include "tests/support/recorded_argv.h"
+#include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
 extern char** environ;
 
 namespace {
 
-using Args = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 const Args LIBS = {"-1", "-a", "-s", "-f", "-o", "-v", "Libs:"};
 
-XvfbServer* server = nullptr;
-
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public XvfbSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer;
-        if (!server->start()) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         if (x_ == nullptr) {
@@ -70,7 +56,7 @@ protected:
     {
         const std::string tool = folder_ + "/Kestrilon";
         std::ofstream script(tool);
-        script << "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" >> '" << record_ << "'\n" << rest;
+        script << "#!/bin/sh\n" << record_argv_command(record_) << rest;
         script.close();
         chmod(tool.c_str(), 0755);
     }
@@ -110,50 +96,11 @@ protected:
         ASSERT_EQ(posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, env.data()), 0);
     }
 
-    // The exit status, or -1 if the program has not ended within `limit`.
-    int wait_for_exit(std::chrono::milliseconds limit = 20s)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
+    int wait_for_exit(std::chrono::milliseconds limit = 20s) { return ::wait_for_exit(pid_, limit); }
 
     Window find_window(const std::string& title, std::chrono::milliseconds limit = 10s)
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            Window root_return, parent;
-            Window* children = nullptr;
-            unsigned count = 0;
-            XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children, &count);
-            Window found = 0;
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes;
-                if (XFetchName(display_, children[i], &name) && name != nullptr) {
-                    if (title == name && XGetWindowAttributes(display_, children[i], &attributes) &&
-                        attributes.map_state == IsViewable) {
-                        found = children[i];
-                    }
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            if (found != 0) {
-                return found;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return 0;
+        return find_viewable_window(display_, title, limit);
     }
 
     Window main_window()
@@ -173,45 +120,9 @@ protected:
 
     void keys(const std::string& names) { xdotool("key --delay 30 " + names); }
 
-    // The window manager's close request.
-    void request_close(Window window)
-    {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, window, False, NoEventMask, &event);
-        XFlush(display_);
-    }
+    void request_close(Window window) { send_close_request(display_, window); }
 
-    std::vector<Args> recorded() const
-    {
-        std::ifstream in(record_, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        const std::string data = content.str();
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        while (start < data.size()) {
-            const std::size_t end = data.find('\0', start);
-            if (end == std::string::npos) {
-                break;
-            }
-            fields.push_back(data.substr(start, end - start));
-            start = end + 1;
-        }
-        std::vector<Args> runs;
-        for (std::size_t i = 0; i < fields.size();) {
-            const std::size_t count = std::stoul(fields[i]);
-            runs.emplace_back(fields.begin() + static_cast<long>(i) + 1,
-                              fields.begin() + static_cast<long>(i + 1 + count));
-            i += count + 1;
-        }
-        return runs;
-    }
+    std::vector<Args> recorded() const { return read_recorded_argv(record_); }
 
     XvfbServer* x_ = nullptr;   // the X server the program is started on
     std::string folder_;

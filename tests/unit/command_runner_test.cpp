@@ -29,11 +29,11 @@
 #include "launch/options.h"
 #include "platform/exec.h"
 #include "platform/dos.h"
+#include "tests/support/recorded_argv.h"
 #include "tests/support/recording_library.h"
 
 namespace {
 
-using Args = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -171,7 +171,7 @@ protected:
         old_path_ = path != nullptr ? path : "";
         setenv("PATH", (folder_ + ":/usr/bin:/bin").c_str(), 1);
         // Records each argument vector: its count, then each argument, NUL-terminated.
-        write_tool("Kestrilon", "printf '%s\\0' \"$#\" \"$@\" >> '" + record_ + "'\n");
+        write_tool("Kestrilon", record_argv_command(record_));
     }
 
     void TearDown() override
@@ -196,28 +196,7 @@ protected:
 
     std::int32_t run(const std::string& line) { return run_command_line(runner_, line.c_str()); }
 
-    std::vector<Args> recorded() const
-    {
-        const std::string data = read_file(record_);
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        while (start < data.size()) {
-            const std::size_t end = data.find('\0', start);
-            if (end == std::string::npos) {
-                break;
-            }
-            fields.push_back(data.substr(start, end - start));
-            start = end + 1;
-        }
-        std::vector<Args> runs;
-        for (std::size_t i = 0; i < fields.size();) {
-            const std::size_t count = std::stoul(fields[i]);
-            runs.emplace_back(fields.begin() + static_cast<long>(i) + 1,
-                              fields.begin() + static_cast<long>(i + 1 + count));
-            i += count + 1;
-        }
-        return runs;
-    }
+    std::vector<Args> recorded() const { return read_recorded_argv(record_); }
 
     Runner runner_;
     StandInConsole console_;
@@ -354,7 +333,7 @@ TEST_P(RunnerPath, FindsTheCommandOnlyInAbsoluteFolders)
 {
     const PathCase& c = GetParam();
     ASSERT_EQ(mkdir((folder_ + "/tools").c_str(), 0755), 0);
-    write_tool("tools/Kestrilon", "printf '%s\\0' \"$#\" \"$@\" >> '" + record_ + "'\n");
+    write_tool("tools/Kestrilon", record_argv_command(record_));
     ASSERT_EQ(chdir(folder_.c_str()), 0);
     if (c.path == nullptr) {
         unsetenv("PATH");
@@ -577,7 +556,7 @@ protected:
 TEST_P(RunnerProgramBreak, StopsTheToolAndTheLinesAfterIt)
 {
     console_.display = GetParam();
-    write_tool("Kestrilon", "printf '%s\\0' \"$#\" \"$@\" >> '" + record_ + "'\nwhile :; do sleep 0.1; done\n");
+    write_tool("Kestrilon", record_argv_command(record_) + "while :; do sleep 0.1; done\n");
     const std::string line = "Kestrilon -1" + CON;
     const std::string err = folder_ + "/stderr.txt";
     Clock::time_point sent;
