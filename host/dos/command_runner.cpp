@@ -1,6 +1,7 @@
 #include "host/dos/command_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include "host/dos/program_search.h"
 #include "host/dos/text_encoding.h"
 #include "host/exec/registry.h"
+#include "host/exec/signals.h"
 
 namespace {
 
@@ -154,27 +156,60 @@ struct Ending {
     int status = 0;
 };
 
-Ending wait_for_child(pid_t pid)
+// Ending a tool that was asked to stop: SIGINT to its process group (the
+// platform's break), SIGTERM if it has not ended two seconds later, SIGKILL
+// after two more.
+struct Escalation {
+    int sent = 0;
+    Clock::time_point next;
+};
+
+void escalate(pid_t pid, Escalation& escalation, bool stop_asked)
 {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return {};
-        }
+    const Clock::time_point now = Clock::now();
+    if (escalation.sent == 0 && stop_asked) {
+        kill(-pid, SIGINT);
+    } else if (escalation.sent > 0 && escalation.sent < 3 && now >= escalation.next) {
+        kill(-pid, escalation.sent == 1 ? SIGTERM : SIGKILL);
+    } else {
+        return;
     }
-    return {true, status};
+    ++escalation.sent;
+    escalation.next = now + ESCALATION_DELAY;
 }
 
-// Shows the tool's output until it has ended and its output is drained. A
-// break or a closed window sends its process group SIGINT, then SIGTERM and
-// SIGKILL if it does not end.
-Ending watch_in_console(Console& console, pid_t pid)
+// The tool that runs now, so that the program never ends and leaves it behind.
+pid_t running_tool = -1;
+
+// At the program's exit, also when it is forced by a lost display: a tool
+// still running gets a break, then SIGTERM and SIGKILL, and is reaped.
+void stop_running_tool()
 {
+    const pid_t pid = running_tool;
+    if (pid <= 0) {
+        return;
+    }
+    running_tool = -1;
+    Escalation escalation;
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        escalate(pid, escalation, true);
+        poll(nullptr, 0, POLL_MS);
+    }
+}
+
+// Follows the tool until it has ended and, in a console, its output is
+// drained. A break in the console, a closed console or the program's own
+// break request (Ctrl-C from its terminal, which the tool in its own process
+// group does not see) stops the tool.
+Ending watch_tool(Console& console, pid_t pid)
+{
+    static const bool hooked = std::atexit(stop_running_tool) == 0;
+    static_cast<void>(hooked);
+    running_tool = pid;
     Ending ending;
     bool exited = false;
-    bool output_open = true;
-    int signals_sent = 0;
-    Clock::time_point next_signal;
+    bool output_open = console.window != nullptr;
+    Escalation escalation;
     Clock::time_point exit_time;
     Clock::time_point quiet_until;
     while (true) {
@@ -183,6 +218,7 @@ Ending watch_in_console(Console& console, pid_t pid)
             const pid_t result = waitpid(pid, &status, WNOHANG);
             if (result == pid || (result < 0 && errno != EINTR)) {
                 exited = true;
+                running_tool = -1;
                 ending = {result == pid, status};
                 exit_time = Clock::now();
                 quiet_until = exit_time + DRAIN_QUIET;
@@ -192,25 +228,23 @@ Ending watch_in_console(Console& console, pid_t pid)
         if (exited && (!output_open || now >= quiet_until || now >= exit_time + DRAIN_LONGEST)) {
             return ending;
         }
-        const int wait_ms = exited ? static_cast<int>(DRAIN_QUIET.count()) : POLL_MS;
-        const Register events = pump_console(console.handler, console.window, output_open ? console.master : -1, wait_ms);
-        output_open = output_open && (events & CONSOLE_OUTPUT_ENDED) == 0;
-        console.closed = console.closed || (events & CONSOLE_CLOSED) != 0;
+        Register events = 0;
+        if (console.window != nullptr) {
+            const int wait_ms = exited ? static_cast<int>(DRAIN_QUIET.count()) : POLL_MS;
+            events = pump_console(console.handler, console.window, output_open ? console.master : -1, wait_ms);
+            output_open = output_open && (events & CONSOLE_OUTPUT_ENDED) == 0;
+            console.closed = console.closed || (events & CONSOLE_CLOSED) != 0;
+        } else {
+            // The break's signal cuts this short.
+            poll(nullptr, 0, POLL_MS);
+        }
         if (exited) {
             if ((events & CONSOLE_OUTPUT_READ) != 0) {
                 quiet_until = Clock::now() + DRAIN_QUIET;
             }
             continue;
         }
-        if (signals_sent == 0 && (events & (CONSOLE_BREAK | CONSOLE_CLOSED)) != 0) {
-            kill(-pid, SIGINT);
-            signals_sent = 1;
-            next_signal = Clock::now() + ESCALATION_DELAY;
-        } else if (signals_sent > 0 && signals_sent < 3 && Clock::now() >= next_signal) {
-            kill(-pid, signals_sent == 1 ? SIGTERM : SIGKILL);
-            ++signals_sent;
-            next_signal = Clock::now() + ESCALATION_DELAY;
-        }
+        escalate(pid, escalation, (events & (CONSOLE_BREAK | CONSOLE_CLOSED)) != 0 || break_pending());
     }
 }
 
@@ -228,13 +262,15 @@ std::string describe_ending(const std::string& command, const Ending& ending)
     return command + ": ended, but how could not be learnt";
 }
 
-// A console with an ending to show stays open until the user closes it.
+// A console with an ending to show stays open until the user closes it, or
+// until the program gets a break request.
 void finish_console(Console& console, const std::string& ending)
 {
     close_descriptor(console.slave);
-    if (!console.closed && !ending.empty()) {
+    if (!console.closed && !ending.empty() && !break_pending()) {
         show_console_ending(console.handler, console.window, ending);
-        while ((pump_console(console.handler, console.window, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0) {
+        while ((pump_console(console.handler, console.window, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0
+               && !break_pending()) {
         }
     }
     close_console(console.handler, console.window);
@@ -245,6 +281,15 @@ void finish_console(Console& console, const std::string& ending)
 
 std::int32_t run_command_line(Runner& runner, const char* text)
 {
+    // As the platform's shell skips its commands once Ctrl-C is pending: after
+    // a break, the remaining lines of a launch start nothing.
+    if (break_pending()) {
+        if (!runner.break_said) {
+            report("break: \"" + latin1_to_utf8(text) + "\" and the lines after it are not run");
+            runner.break_said = true;
+        }
+        return 0;
+    }
     const CommandLine line = parse_command_line(text);
     if (!line.error.empty()) {
         report("cannot run \"" + latin1_to_utf8(text) + "\": " + line.error);
@@ -282,7 +327,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
             errno = child.error;
             failure = with_reason(command + ": cannot be started");
         } else {
-            ending = console.window != nullptr ? watch_in_console(console, child.pid) : wait_for_child(child.pid);
+            ending = watch_tool(console, child.pid);
         }
     }
     for (int& fd : opened) {
@@ -294,9 +339,12 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     if (failure.empty() && (!succeeded || line.output.console.wait)) {
         last_line = describe_ending(command, ending);
     }
+    // After a break request the console does not wait to be closed: its ending is told here.
+    const bool told_here = console.window == nullptr || break_pending();
     if (console.window != nullptr) {
         finish_console(console, last_line);
-    } else if (!succeeded) {
+    }
+    if (told_here && !last_line.empty() && !succeeded) {
         report(last_line);
     }
     return succeeded ? DOSTRUE : 0;

@@ -12,6 +12,7 @@ struct Runner {
     Library* console_handler = nullptr;   // opened when a line first needs a console window
     bool console_handler_missing = false;
     bool console_fallback_said = false;   // "no console window" is said once
+    bool break_said = false;              // and so are the lines a break leaves unrun
 };
 
 // Returns DOSTRUE (-1) when the command ran and ended with status 0, else 0.

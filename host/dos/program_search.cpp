@@ -58,8 +58,14 @@ ProgramLookup find_program(const std::string& name)
         if (end == std::string::npos) {
             end = search.size();
         }
-        // As in POSIX, an empty entry stands for the current directory.
-        const std::string folder = end > start ? search.substr(start, end - start) : ".";
+        const std::string folder = search.substr(start, end - start);
+        start = end + 1;
+        // Only absolute folders: an empty entry (the current directory, in
+        // POSIX) or a relative one would run whatever lies where the program
+        // happens to be started.
+        if (folder.empty() || folder[0] != '/') {
+            continue;
+        }
         const std::string candidate = folder + "/" + name;
         const int error = check_executable(candidate);
         if (error == 0) {
@@ -68,7 +74,6 @@ ProgramLookup find_program(const std::string& name)
         if (first_error == 0 && error != ENOENT && error != ENOTDIR) {
             first_error = error;
         }
-        start = end + 1;
     }
     if (first_error != 0) {
         return {{}, std::strerror(first_error)};

@@ -1,4 +1,5 @@
-// Finds a command by its bare name on PATH; a name holding "/" is a path.
+// Finds a command by its bare name in the absolute folders on PATH (the
+// system's default path when PATH is not set); a name holding "/" is a path.
 #pragma once
 
 #include <string>

@@ -12,6 +12,20 @@ Register lvo_set_signal(OsCall& call)
     return set_signal(static_cast<std::uint32_t>(call.d[0]), static_cast<std::uint32_t>(call.d[1]));
 }
 
+// Runs the port's pump until a message is queued. A pending break request
+// ends the wait with the message that the port's owner queues for it; the
+// request itself stays pending for the start-up.
+void wait_port(MsgPort& port)
+{
+    while (port.queue.empty() && port.pump != nullptr) {
+        if (port.end_wait != nullptr && break_pending()) {
+            port.end_wait(&port, port.pump_context);
+        } else {
+            port.pump(&port, port.pump_context);
+        }
+    }
+}
+
 Register lvo_wait_port(OsCall& call)
 {
     auto* port = reinterpret_cast<MsgPort*>(call.a[0]);

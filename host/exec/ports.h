@@ -7,9 +7,13 @@
 
 struct MsgPort {
     std::deque<void*> queue;
-    // Runs one round of event handling; returns false when no message can ever
-    // arrive (then WaitPort gives up rather than hang).
-    bool (*pump)(MsgPort* port, void* context) = nullptr;
+    // Runs one round of event handling. When no message can come any more
+    // (the window is gone), it queues the window's close message instead, so
+    // that a wait always ends with a message.
+    void (*pump)(MsgPort* port, void* context) = nullptr;
+    // Queues the message that ends the waiting program's event loop as
+    // closing the window does: a break request (Ctrl-C) ends a wait so.
+    void (*end_wait)(MsgPort* port, void* context) = nullptr;
     void* pump_context = nullptr;
 };
 
@@ -28,14 +32,4 @@ inline void* take_message(MsgPort& port)
     void* message = port.queue.front();
     port.queue.pop_front();
     return message;
-}
-
-// Runs the port's pump until a message is queued or the pump says none can come.
-inline void wait_port(MsgPort& port)
-{
-    while (port.queue.empty()) {
-        if (port.pump == nullptr || !port.pump(&port, port.pump_context)) {
-            return;
-        }
-    }
 }

@@ -6,12 +6,12 @@
 
 namespace {
 
-volatile std::sig_atomic_t break_pending = 0;
+volatile std::sig_atomic_t interrupted = 0;
 std::uint32_t signals = 0;
 
 extern "C" void on_interrupt(int)
 {
-    break_pending = 1;
+    interrupted = 1;
 }
 
 }  // namespace
@@ -27,11 +27,16 @@ void install_break_handler()
 
 std::uint32_t set_signal(std::uint32_t new_signals, std::uint32_t mask)
 {
-    if (break_pending != 0) {
-        break_pending = 0;
+    if (interrupted != 0) {
+        interrupted = 0;
         signals |= SIGBREAKF_CTRL_C;
     }
     const std::uint32_t old = signals;
     signals = (signals & ~mask) | (new_signals & mask);
     return old;
+}
+
+bool break_pending()
+{
+    return (set_signal(0, 0) & SIGBREAKF_CTRL_C) != 0;
 }

@@ -7,3 +7,6 @@
 void install_break_handler();
 // Sets the bits of `mask` to those of `new_signals`; returns the bits as they were.
 std::uint32_t set_signal(std::uint32_t new_signals, std::uint32_t mask);
+// Whether a break request is pending; it stays pending, for the start-up to
+// end the program with the break status.
+bool break_pending();

@@ -44,12 +44,22 @@ constexpr double PUMP_SECONDS = 0.1;
 constexpr double MAP_WAIT_SECONDS = 2.0;
 constexpr double MAP_POLL_SECONDS = 0.02;
 
-// WaitPort's pump: one round of FLTK's event handling. Messages can come as
-// long as the window is there.
-bool pump_fltk(MsgPort*, void* context)
+// Ends the program's wait as closing the window does: WaitPort asks for
+// this on a break request (Ctrl-C).
+void queue_close(MsgPort*, void* context)
 {
+    queue_message(*static_cast<HostWindow*>(context), CLASS_CLOSE_WINDOW, 0, 0);
+}
+
+// WaitPort's pump: one round of FLTK's event handling. A window that is gone
+// can send nothing more: that is its close.
+void pump_fltk(MsgPort* port, void* context)
+{
+    if (static_cast<HostWindow*>(context)->widget->shown() == 0) {
+        queue_close(port, context);
+        return;
+    }
     Fl::wait(PUMP_SECONDS);
-    return static_cast<HostWindow*>(context)->widget->shown() != 0;
 }
 
 // The close gadget and the window manager's close only report. FLTK also
@@ -94,6 +104,7 @@ HostWindow* open_host_window(const WindowDef& def)
     auto* window = new HostWindow;
     window->port = &window->message_port;
     window->message_port.pump = pump_fltk;
+    window->message_port.end_wait = queue_close;
     window->message_port.pump_context = window;
     Fl_Group* const current = Fl_Group::current();
     Fl_Group::current(nullptr);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "host/dos/command_runner.h"
+#include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -26,12 +27,10 @@ using namespace std::chrono_literals;
 
 const std::string CON = " >CON:0/0/640/250/KestrilonGUI";
 
-XvfbServer* server = nullptr;
-
 // The user's side: a connection of its own, used by one thread only.
 class User {
 public:
-    User() : display_(XOpenDisplay(server->display().c_str())) {}
+    User() : display_(XOpenDisplay(XvfbSuite::server->display().c_str())) {}
     ~User()
     {
         if (display_ != nullptr) {
@@ -44,40 +43,10 @@ public:
     // The viewable top-level window with this title, or 0 once `limit` has passed.
     Window find_window(const std::string& title, std::chrono::milliseconds limit = 10s)
     {
-        const auto end = Clock::now() + limit;
-        do {
-            if (const Window found = viewable_window(title)) {
-                return found;
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (Clock::now() < end);
-        return 0;
+        return find_viewable_window(display_, title, limit);
     }
 
-    Window viewable_window(const std::string& title)
-    {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-        Window found = 0;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            char* name = nullptr;
-            XWindowAttributes attributes;
-            if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
-                if (title == name && XGetWindowAttributes(display_, children[i], &attributes) != 0
-                    && attributes.map_state == IsViewable) {
-                    found = children[i];
-                }
-                XFree(name);
-            }
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        return found;
-    }
+    Window viewable_window(const std::string& title) { return ::viewable_window(display_, title); }
 
     XWindowAttributes attributes(Window window)
     {
@@ -91,7 +60,7 @@ public:
         XSetInputFocus(display_, window, RevertToParent, CurrentTime);
         XSync(display_, False);
         const std::string command =
-            "DISPLAY=" + server->display() + " xdotool key --delay 50 " + names + " >/dev/null 2>&1";
+            "DISPLAY=" + XvfbSuite::server->display() + " xdotool key --delay 50 " + names + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -137,19 +106,7 @@ public:
         return text;
     }
 
-    // The window manager's close request.
-    void request_close(Window window)
-    {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, window, False, NoEventMask, &event);
-        XFlush(display_);
-    }
+    void request_close(Window window) { send_close_request(display_, window); }
 
     bool connected() const { return display_ != nullptr; }
 
@@ -169,21 +126,12 @@ long peak_memory_kb()
     return -1;
 }
 
-class ConsoleWindowTest : public ::testing::Test {
+class ConsoleWindowTest : public XvfbSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer;
-        if (!server->start()) {
-            delete server;
-            server = nullptr;
-        }
-    }
     static void TearDownTestSuite()
     {
         release_runner(runner);
-        delete server;
-        server = nullptr;
+        XvfbSuite::TearDownTestSuite();
     }
 
     void SetUp() override
@@ -239,7 +187,9 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
         std::this_thread::sleep_for(300ms);
         seen = person.attributes(window);
         if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
-            std::system(("DISPLAY=" + server->display() + " import -window root '" + screenshot + "'").c_str());
+            const std::string command =
+                "DISPLAY=" + XvfbSuite::server->display() + " import -window root '" + screenshot + "'";
+            std::system(command.c_str());
         }
         text = person.copy_all(window);
         person.request_close(window);
@@ -323,6 +273,36 @@ TEST_F(ConsoleWindowTest, ClosingTheConsoleDuringAFloodEndsTheTool)
     const auto ended_at = Clock::now();
     user.join();
     EXPECT_LT(ended_at - closed_at, 1500ms);
+}
+
+// While output floods in, the console still takes its keys: Ctrl-C stops
+// the tool at once, and its ending is shown.
+TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
+{
+    write_tool("exec yes 'endless output'\n");
+    const std::string ending = "Kestrilon: stopped by signal 2 (Interrupt)";
+    std::string text;
+    Clock::duration taken{};
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(1s);
+        const auto start = Clock::now();
+        person.keys(window, "ctrl+c");
+        do {
+            text = person.copy_all(window);
+        } while (!text.ends_with(ending) && Clock::now() - start < 3s);
+        taken = Clock::now() - start;
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    user.join();
+    // The tool may be stopped in the middle of a line; the ending has a line of its own.
+    EXPECT_NE(text.find("endless output\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n" + ending)) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
+    EXPECT_LT(taken, 1500ms);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -19,50 +20,45 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/processes.h"
+#include "tests/support/recorded_argv.h"
+#include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
 extern char** environ;
 
 namespace {
 
-using Args = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 const Args LIBS = {"-1", "-a", "-s", "-f", "-o", "-v", "Libs:"};
 
-XvfbServer* server = nullptr;
-
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public XvfbSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer;
-        if (!server->start()) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(server, nullptr) << "Xvfb could not be started";
+        if (x_ == nullptr) {
+            x_ = server;
+        }
+        ASSERT_NE(x_, nullptr) << "Xvfb could not be started";
         char pattern[] = "/tmp/kestrilon-e2e-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder_ = pattern;
         record_ = folder_ + "/argv.log";
+        write_scanner("");
+        display_ = XOpenDisplay(x_->display().c_str());
+        ASSERT_NE(display_, nullptr);
+    }
+
+    // The stand-in scanner: records each argument vector (its count, then each
+    // argument, NUL-terminated), then runs `rest`.
+    void write_scanner(const std::string& rest)
+    {
         const std::string tool = folder_ + "/Kestrilon";
-        // Records each argument vector: its count, then each argument, NUL-terminated.
         std::ofstream script(tool);
-        script << "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" >> '" << record_ << "'\n";
+        script << "#!/bin/sh\n" << record_argv_command(record_) << rest;
         script.close();
         chmod(tool.c_str(), 0755);
-        display_ = XOpenDisplay(server->display().c_str());
-        ASSERT_NE(display_, nullptr);
     }
 
     void TearDown() override
@@ -88,7 +84,7 @@ protected:
         }
         env_strings.push_back("PATH=" + folder_ + ":/usr/bin:/bin");
         if (with_display) {
-            env_strings.push_back("DISPLAY=" + server->display());
+            env_strings.push_back("DISPLAY=" + x_->display());
         }
         std::vector<char*> env;
         for (std::string& entry : env_strings) {
@@ -100,50 +96,11 @@ protected:
         ASSERT_EQ(posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, env.data()), 0);
     }
 
-    // The exit status, or -1 if the program has not ended within `limit`.
-    int wait_for_exit(std::chrono::milliseconds limit = 20s)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
+    int wait_for_exit(std::chrono::milliseconds limit = 20s) { return ::wait_for_exit(pid_, limit); }
 
     Window find_window(const std::string& title, std::chrono::milliseconds limit = 10s)
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            Window root_return, parent;
-            Window* children = nullptr;
-            unsigned count = 0;
-            XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children, &count);
-            Window found = 0;
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes;
-                if (XFetchName(display_, children[i], &name) && name != nullptr) {
-                    if (title == name && XGetWindowAttributes(display_, children[i], &attributes) &&
-                        attributes.map_state == IsViewable) {
-                        found = children[i];
-                    }
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            if (found != 0) {
-                return found;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return 0;
+        return find_viewable_window(display_, title, limit);
     }
 
     Window main_window()
@@ -157,52 +114,17 @@ protected:
 
     void xdotool(const std::string& arguments)
     {
-        const std::string command = "DISPLAY=" + server->display() + " xdotool " + arguments;
+        const std::string command = "DISPLAY=" + x_->display() + " xdotool " + arguments;
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
     void keys(const std::string& names) { xdotool("key --delay 30 " + names); }
 
-    // The window manager's close request.
-    void request_close(Window window)
-    {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, window, False, NoEventMask, &event);
-        XFlush(display_);
-    }
+    void request_close(Window window) { send_close_request(display_, window); }
 
-    std::vector<Args> recorded() const
-    {
-        std::ifstream in(record_, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        const std::string data = content.str();
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        while (start < data.size()) {
-            const std::size_t end = data.find('\0', start);
-            if (end == std::string::npos) {
-                break;
-            }
-            fields.push_back(data.substr(start, end - start));
-            start = end + 1;
-        }
-        std::vector<Args> runs;
-        for (std::size_t i = 0; i < fields.size();) {
-            const std::size_t count = std::stoul(fields[i]);
-            runs.emplace_back(fields.begin() + static_cast<long>(i) + 1,
-                              fields.begin() + static_cast<long>(i + 1 + count));
-            i += count + 1;
-        }
-        return runs;
-    }
+    std::vector<Args> recorded() const { return read_recorded_argv(record_); }
 
+    XvfbServer* x_ = nullptr;   // the X server the program is started on
     std::string folder_;
     std::string record_;
     Display* display_ = nullptr;
@@ -285,6 +207,116 @@ TEST_F(EndToEnd, WithoutAnXServerTheProgramEndsWithOne)
     start_program(false);
     EXPECT_EQ(wait_for_exit(), 1);
     EXPECT_TRUE(recorded().empty());
+}
+
+// The program's endings from outside: Ctrl-C from its terminal and a lost X
+// server, while the window waits and while a tool runs. Each test has an X
+// server of its own, since some end it.
+class ProgramFaults : public EndToEnd {
+protected:
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(own_server_.start()) << "Xvfb could not be started";
+        x_ = &own_server_;
+        EndToEnd::SetUp();
+        // Runs until it is stopped, and notes a break.
+        write_scanner("trap 'echo INT >> \"$0.log\"; exit 130' INT\necho $$ > \"$0.pid\"\n"
+                      "while :; do sleep 0.1; done\n");
+    }
+
+    // Starts the all-tests run and waits for its first tool to run.
+    void start_all_tests()
+    {
+        main_window();
+        keys("alt+r");
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (read("Kestrilon.pid").empty() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_FALSE(read("Kestrilon.pid").empty()) << "the tool did not start";
+        std::this_thread::sleep_for(200ms);
+    }
+
+    void TearDown() override
+    {
+        // A tool left running, should the program fail to stop it, is ended here.
+        const std::string tool = read("Kestrilon.pid");
+        if (!tool.empty()) {
+            kill(-static_cast<pid_t>(std::stol(tool)), SIGKILL);
+        }
+        EndToEnd::TearDown();
+    }
+
+    void lose_display()
+    {
+        // Our own connection first: Xlib ends a process whose display is lost.
+        XCloseDisplay(display_);
+        display_ = nullptr;
+        own_server_.stop();
+    }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(folder_ + "/" + name);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+    // The tool had a break and is gone, not left running.
+    void expect_tool_stopped()
+    {
+        EXPECT_EQ(read("Kestrilon.log"), "INT\n");
+        const pid_t tool = static_cast<pid_t>(std::stol(read("Kestrilon.pid")));
+        errno = 0;
+        EXPECT_EQ(kill(tool, 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+    }
+
+    XvfbServer own_server_;
+};
+
+TEST_F(ProgramFaults, CtrlCWhileTheWindowWaitsEndsWithTwenty)
+{
+    start_program();
+    main_window();
+    kill(pid_, SIGINT);
+    EXPECT_EQ(wait_for_exit(2s), 20);
+    EXPECT_TRUE(recorded().empty());
+}
+
+// The tool has a process group of its own, so a Ctrl-C from the terminal
+// reaches the program alone: it passes the break on and starts no more lines.
+TEST_F(ProgramFaults, CtrlCWhileAToolRunsStopsItAndEndsWithTwenty)
+{
+    start_program();
+    start_all_tests();
+    kill(pid_, SIGINT);
+    EXPECT_EQ(wait_for_exit(2s), 20);
+    EXPECT_EQ(recorded().size(), 1u);
+    expect_tool_stopped();
+}
+
+TEST_F(ProgramFaults, ALostDisplayWhileTheWindowWaitsEndsWithOne)
+{
+    start_program();
+    main_window();
+    lose_display();
+    EXPECT_EQ(wait_for_exit(2s), 1);
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(ProgramFaults, ALostDisplayWhileAToolRunsStopsItAndEndsWithOne)
+{
+    start_program();
+    start_all_tests();
+    lose_display();
+    EXPECT_EQ(wait_for_exit(2s), 1);
+    EXPECT_EQ(recorded().size(), 1u);
+    expect_tool_stopped();
 }
 
 }  // namespace

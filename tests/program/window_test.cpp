@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/processes.h"
+#include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
 extern char** environ;
@@ -26,24 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-XvfbServer* server = nullptr;
-
-class ProgramWindow : public ::testing::Test {
+class ProgramWindow : public XvfbSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer;
-        if (!server->start()) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_NE(server, nullptr) << "Xvfb could not be started";
@@ -84,66 +70,11 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
     }
 
-    // The exit status, or -1 if the program has not ended within `limit`.
-    int wait_for_exit(std::chrono::milliseconds limit = 20s)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
+    int wait_for_exit(std::chrono::milliseconds limit = 20s) { return ::wait_for_exit(pid_, limit); }
 
-    Window find_window(const std::string& title)
-    {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < end) {
-            Window root = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-            Window found = 0;
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes;
-                if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
-                    if (title == name && XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
-                        attributes.map_state == IsViewable) {
-                        found = children[i];
-                    }
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            if (found != 0) {
-                return found;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return 0;
-    }
+    Window find_window(const std::string& title) { return find_viewable_window(display_, title); }
 
-    // The window manager's close request.
-    void request_close(Window window)
-    {
-        XEvent event = {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, window, False, NoEventMask, &event);
-        XFlush(display_);
-    }
+    void request_close(Window window) { send_close_request(display_, window); }
 
     // A copy of the program file alone in the test's folder.
     std::string lone_program()

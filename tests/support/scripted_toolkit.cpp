@@ -14,6 +14,7 @@ ScriptedToolkit::ScriptedToolkit(int failing_step, std::vector<std::string>* log
     }
     library_ = Library{TOOLKIT_NAME, 4, vectors_.data(), vectors_.size(), 0, this};
     port_.pump = &ScriptedToolkit::pump;
+    port_.end_wait = &ScriptedToolkit::end_wait;
     port_.pump_context = this;
     add_library(&library_);
 }
@@ -73,7 +74,15 @@ Register ScriptedToolkit::dispatch(OsCall& call)
     return static_cast<ScriptedToolkit*>(call_base(call)->state)->handle(call);
 }
 
-bool ScriptedToolkit::pump(MsgPort* port, void* context)
+void ScriptedToolkit::end_wait(MsgPort* port, void* context)
+{
+    auto* self = static_cast<ScriptedToolkit*>(context);
+    self->note("end wait");
+    self->messages_.push_back(std::make_unique<ToolkitMessage>(ToolkitMessage{CLASS_CLOSE_WINDOW, 0, 0}));
+    put_message(*port, self->messages_.back().get());
+}
+
+void ScriptedToolkit::pump(MsgPort* port, void* context)
 {
     auto* self = static_cast<ScriptedToolkit*>(context);
     ++self->waits;
@@ -87,7 +96,6 @@ bool ScriptedToolkit::pump(MsgPort* port, void* context)
         put_message(*port, message);
     }
     self->batches_.pop_front();
-    return true;
 }
 
 Register ScriptedToolkit::handle(OsCall& call)

@@ -52,7 +52,9 @@ public:
 
 private:
     static Register dispatch(OsCall& call);
-    static bool pump(MsgPort* port, void* context);
+    static void pump(MsgPort* port, void* context);
+    // A break request: the window's close message, at once.
+    static void end_wait(MsgPort* port, void* context);
     Register handle(OsCall& call);
     void note(const std::string& entry);
 

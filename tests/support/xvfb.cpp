@@ -62,3 +62,20 @@ void XvfbServer::stop()
         pid_ = -1;
     }
 }
+
+XvfbServer* XvfbSuite::server = nullptr;
+
+void XvfbSuite::SetUpTestSuite()
+{
+    server = new XvfbServer;
+    if (!server->start()) {
+        delete server;
+        server = nullptr;
+    }
+}
+
+void XvfbSuite::TearDownTestSuite()
+{
+    delete server;
+    server = nullptr;
+}

@@ -2,6 +2,7 @@
 // itself, with DISPLAY pointed at it while it runs.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
@@ -21,4 +22,12 @@ public:
 private:
     pid_t pid_ = -1;
     std::string display_;
+};
+
+// A fixture whose whole suite shares one private X server, started before its
+// first test; `server` is null when Xvfb could not be started.
+struct XvfbSuite : ::testing::Test {
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    static XvfbServer* server;
 };

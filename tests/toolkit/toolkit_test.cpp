@@ -14,6 +14,7 @@
 
 #include "host/exec/ports.h"
 #include "platform/exec.h"
+#include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 #include "ui/layout.h"
 #include "ui/toolkit/toolkit.h"
@@ -50,8 +51,6 @@ Message text(GadgetId id, const std::string& contents)
 }
 
 const char* const TITLE = "Kestrilon GUI";
-XvfbServer* server = nullptr;
-
 // Window-relative points on the gadgets of the table.
 struct Point {
     int x;
@@ -65,22 +64,8 @@ Point middle(GadgetId id)
     return {row.left + row.width / 2, row.top + row.height / 2};
 }
 
-class Toolkit : public ::testing::Test {
+class Toolkit : public XvfbSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer;
-        if (!server->start()) {
-            delete server;
-            server = nullptr;
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_NE(server, nullptr) << "Xvfb could not be started";
@@ -123,27 +108,7 @@ protected:
     Window find_window()
     {
         for (int attempt = 0; attempt < 200; ++attempt) {
-            Window root = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-            Window found = 0;
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                char* name = nullptr;
-                XWindowAttributes attributes;
-                if (XFetchName(display_, children[i], &name) != 0 && name != nullptr) {
-                    if (std::string(name) == TITLE && XGetWindowAttributes(display_, children[i], &attributes) &&
-                        attributes.map_state == IsViewable) {
-                        found = children[i];
-                    }
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            if (found != 0) {
+            if (const Window found = viewable_window(display_, TITLE)) {
                 return found;
             }
             pump_for(20ms);
@@ -420,15 +385,7 @@ TEST_F(Toolkit, GadgetStateSetBeforeAndAfterShowing)
 TEST_F(Toolkit, TheCloseGadgetOnlyReports)
 {
     show();
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = xid_;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, xid_, False, NoEventMask, &event);
-    XFlush(display_);
+    send_close_request(display_, xid_);
     keys("Escape");
     EXPECT_EQ(messages(1), (Messages{{CLASS_CLOSE_WINDOW, 0, 0, {}}}));
     XWindowAttributes attributes;

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,14 +24,16 @@
 #include "host/dos/console_handler.h"
 #include "host/dos/dos_library.h"
 #include "host/exec/registry.h"
+#include "host/exec/signals.h"
 #include "launch/compose.h"
 #include "launch/options.h"
+#include "platform/exec.h"
 #include "platform/dos.h"
+#include "tests/support/recorded_argv.h"
 #include "tests/support/recording_library.h"
 
 namespace {
 
-using Args = std::vector<std::string>;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -102,6 +105,10 @@ struct StandInConsole {
         if (!trigger.empty() && !triggered && output.find(trigger) != std::string::npos) {
             triggered = true;
             triggered_at = Clock::now();
+            if (exit_on_trigger) {
+                // As a lost display ends the program from inside the console's event handling.
+                std::exit(EXIT_ON_TRIGGER);
+            }
             events |= user_action;
             user_closed = user_action == CONSOLE_CLOSED;
         }
@@ -111,8 +118,11 @@ struct StandInConsole {
         return events | (user_closed ? CONSOLE_CLOSED : 0);
     }
 
+    static constexpr int EXIT_ON_TRIGGER = 7;
+
     RecordingLibrary library;
     bool display = true;
+    bool exit_on_trigger = false;
     std::string trigger;
     Register user_action = CONSOLE_BREAK;
     bool triggered = false;
@@ -127,6 +137,28 @@ struct StandInConsole {
     std::vector<std::string> endings;
 };
 
+// Standard output on a file while the runner writes to it.
+class CapturedStream {
+public:
+    CapturedStream(int fd, const std::string& path) : fd_(fd), saved_(dup(fd))
+    {
+        std::fflush(nullptr);
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, fd);
+        close(file);
+    }
+    ~CapturedStream()
+    {
+        std::fflush(nullptr);
+        dup2(saved_, fd_);
+        close(saved_);
+    }
+
+private:
+    int fd_;
+    int saved_;
+};
+
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -139,7 +171,7 @@ protected:
         old_path_ = path != nullptr ? path : "";
         setenv("PATH", (folder_ + ":/usr/bin:/bin").c_str(), 1);
         // Records each argument vector: its count, then each argument, NUL-terminated.
-        write_tool("Kestrilon", "printf '%s\\0' \"$#\" \"$@\" >> '" + record_ + "'\n");
+        write_tool("Kestrilon", record_argv_command(record_));
     }
 
     void TearDown() override
@@ -164,28 +196,7 @@ protected:
 
     std::int32_t run(const std::string& line) { return run_command_line(runner_, line.c_str()); }
 
-    std::vector<Args> recorded() const
-    {
-        const std::string data = read_file(record_);
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        while (start < data.size()) {
-            const std::size_t end = data.find('\0', start);
-            if (end == std::string::npos) {
-                break;
-            }
-            fields.push_back(data.substr(start, end - start));
-            start = end + 1;
-        }
-        std::vector<Args> runs;
-        for (std::size_t i = 0; i < fields.size();) {
-            const std::size_t count = std::stoul(fields[i]);
-            runs.emplace_back(fields.begin() + static_cast<long>(i) + 1,
-                              fields.begin() + static_cast<long>(i + 1 + count));
-            i += count + 1;
-        }
-        return runs;
-    }
+    std::vector<Args> recorded() const { return read_recorded_argv(record_); }
 
     Runner runner_;
     StandInConsole console_;
@@ -301,6 +312,70 @@ TEST_F(RunnerTest, AMissingCommandIsShownUntilTheUserClosesTheConsole)
     EXPECT_EQ(console_.closed, 1);
 }
 
+struct PathCase {
+    const char* name;
+    const char* path;      // nullptr: PATH is not set; "@" stands for the test's folder
+    const char* command;
+    bool found;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunnerPath : public RunnerTest, public ::testing::WithParamInterface<PathCase> {};
+
+// The command is looked for in the absolute folders of PATH only: what lies
+// in the current directory (here the recording Kestrilon) is never run, also
+// where POSIX would read an empty or relative entry as that directory.
+TEST_P(RunnerPath, FindsTheCommandOnlyInAbsoluteFolders)
+{
+    const PathCase& c = GetParam();
+    ASSERT_EQ(mkdir((folder_ + "/tools").c_str(), 0755), 0);
+    write_tool("tools/Kestrilon", record_argv_command(record_));
+    ASSERT_EQ(chdir(folder_.c_str()), 0);
+    if (c.path == nullptr) {
+        unsetenv("PATH");
+    } else {
+        std::string path = c.path;
+        for (std::size_t at = path.find('@'); at != std::string::npos; at = path.find('@')) {
+            path.replace(at, 1, folder_);
+        }
+        setenv("PATH", path.c_str(), 1);
+    }
+    const std::int32_t result = run(std::string(c.command) + " -1" + CON);
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(result, c.found ? -1 : 0);
+    if (c.found) {
+        EXPECT_TRUE(console_.endings.empty());
+    } else {
+        EXPECT_EQ(console_.endings, std::vector<std::string>{std::string(c.command)
+                                                             + ": unknown command (not found on the command path)"});
+    }
+    const bool scanner_ran = c.found && std::string(c.command) == "Kestrilon";
+    EXPECT_EQ(recorded(), scanner_ran ? std::vector<Args>{{"-1"}} : std::vector<Args>{});
+}
+
+const PathCase path_cases[] = {
+    {"UnsetIsTheSystemsPath", nullptr, "true", true},
+    {"UnsetLeavesOutTheCurrentDirectory", nullptr, "Kestrilon", false},
+    {"Empty", "", "Kestrilon", false},
+    {"EmptyEntries", ":/usr/bin::/bin:", "Kestrilon", false},
+    {"Dot", ".", "Kestrilon", false},
+    {"RelativeFolder", "tools:./tools", "Kestrilon", false},
+    {"AFileIsPassedOver", "@/tools/Kestrilon:/etc/passwd:@", "Kestrilon", true},
+    {"OnlyAFile", "/etc/passwd", "Kestrilon", false},
+    {"AMissingFolderIsPassedOver", "/no/such/folder:@", "Kestrilon", true},
+};
+
+std::string path_name(const ::testing::TestParamInfo<PathCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RunnerPath, ::testing::ValuesIn(path_cases), path_name);
+
 TEST_F(RunnerTest, AToolThatCannotBeRunIsAnUnknownCommandWithTheReason)
 {
     write_tool("Kestrilon", "exit 0\n");
@@ -395,6 +470,8 @@ const BreakCase break_cases[] = {
     {"CtrlC", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK, "Kestrilon: stopped by signal 2 (Interrupt)",
      0ms},
     {"ClosingTheConsole", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_CLOSED, "", 0ms},
+    {"AfterTheToolClosedItsOutput", "echo ready\nexec >&- 2>&-\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
+     "Kestrilon: stopped by signal 2 (Interrupt)", 0ms},
     {"IgnoringSigint", "trap '' INT\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
      "Kestrilon: stopped by signal 15 (Terminated)", 2000ms},
     {"IgnoringSigintAndSigterm", "trap '' INT TERM\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
@@ -408,27 +485,157 @@ std::string break_name(const ::testing::TestParamInfo<BreakCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Breaks, RunnerBreak, ::testing::ValuesIn(break_cases), break_name);
 
-// Standard output on a file while the runner writes to it.
-class CapturedStream {
-public:
-    CapturedStream(int fd, const std::string& path) : fd_(fd), saved_(dup(fd))
+struct LeftoverCase {
+    const char* name;
+    std::string tool;
+    std::string output;
+    std::chrono::milliseconds earliest;   // from the start of the line until Execute returns
+    std::chrono::milliseconds latest;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunnerLeftover : public RunnerTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+// Execute follows the tool, not its output: a tool that closes its output
+// early is still waited for, and a child it leaves behind holding the output
+// open keeps the console only while output comes, and two seconds at most.
+TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolHasEnded)
+{
+    const LeftoverCase& c = GetParam();
+    write_tool("Kestrilon", "echo $$ > \"$0.group\"\n" + c.tool);
+    const auto start = Clock::now();
+    EXPECT_EQ(run("Kestrilon -1" + CON), -1);
+    const auto taken = Clock::now() - start;
+    // What the tool left behind is in its process group.
+    kill(-static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.group"))), SIGKILL);
+    EXPECT_GE(taken, c.earliest);
+    EXPECT_LT(taken, c.latest);
+    EXPECT_EQ(console_.output.substr(0, c.output.size()), c.output);
+    EXPECT_TRUE(console_.endings.empty());
+    EXPECT_EQ(console_.closed, 1);
+}
+
+const LeftoverCase leftover_cases[] = {
+    {"ClosesItsOutputEarly", "echo early\nexec >&- 2>&-\nsleep 1\n", "early\n", 1000ms, 1500ms},
+    {"LeavesAQuietChild", "sleep 30 &\necho done\n", "done\n", 0ms, 800ms},
+    {"LeavesAChattyChild", "(while :; do echo tick; sleep 0.05; done) &\nsleep 0.1\n", "tick\n", 2000ms, 2800ms},
+};
+
+std::string leftover_name(const ::testing::TestParamInfo<LeftoverCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leftovers, RunnerLeftover, ::testing::ValuesIn(leftover_cases), leftover_name);
+
+// Ctrl-C in the program's terminal reaches the program only: the tool has a
+// process group of its own. The runner passes the break on, the console does
+// not wait to be closed, and the lines after it start nothing.
+class RunnerProgramBreak : public RunnerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
     {
-        std::fflush(nullptr);
-        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(file, fd);
-        close(file);
+        RunnerTest::SetUp();
+        sigaction(SIGINT, nullptr, &old_interrupt_);
+        install_break_handler();
     }
-    ~CapturedStream()
+    void TearDown() override
     {
-        std::fflush(nullptr);
-        dup2(saved_, fd_);
-        close(saved_);
+        set_signal(0, SIGBREAKF_CTRL_C);
+        sigaction(SIGINT, &old_interrupt_, nullptr);
+        RunnerTest::TearDown();
     }
 
-private:
-    int fd_;
-    int saved_;
+    struct sigaction old_interrupt_ = {};
 };
+
+TEST_P(RunnerProgramBreak, StopsTheToolAndTheLinesAfterIt)
+{
+    console_.display = GetParam();
+    write_tool("Kestrilon", record_argv_command(record_) + "while :; do sleep 0.1; done\n");
+    const std::string line = "Kestrilon -1" + CON;
+    const std::string err = folder_ + "/stderr.txt";
+    Clock::time_point sent;
+    std::thread terminal([&] {
+        while (read_file(record_).empty()) {
+            std::this_thread::sleep_for(10ms);
+        }
+        std::this_thread::sleep_for(200ms);
+        sent = Clock::now();
+        kill(getpid(), SIGINT);
+    });
+    std::int32_t first = 1;
+    std::int32_t second = 1;
+    std::int32_t third = 1;
+    {
+        CapturedStream captured_out(STDOUT_FILENO, folder_ + "/stdout.txt");
+        CapturedStream captured_err(STDERR_FILENO, err);
+        first = run(line);
+        terminal.join();
+        EXPECT_LT(Clock::now() - sent, 1s);
+        second = run(line);
+        third = run(line);
+    }
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(third, 0);
+    EXPECT_EQ(recorded(), std::vector<Args>{{"-1"}});
+    EXPECT_EQ(console_.opened, 1);
+    EXPECT_EQ(console_.closed, console_.display ? 1 : 0);
+    EXPECT_TRUE(console_.endings.empty());
+    EXPECT_EQ(read_file(err),
+              std::string(console_.display ? ""
+                                           : "KestrilonGUI: no console window (no display): the tool's output goes "
+                                             "to standard output\n")
+                  + "KestrilonGUI: Kestrilon: stopped by signal 2 (Interrupt)\n"
+                  + "KestrilonGUI: break: \"" + line + "\" and the lines after it are not run\n");
+    // The request is still there for the start-up, which ends the program with 20.
+    EXPECT_TRUE(break_pending());
+}
+
+std::string console_name(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "InTheConsole" : "WithoutADisplay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, RunnerProgramBreak, ::testing::Bool(), console_name);
+
+using RunnerExitDeathTest = RunnerTest;
+
+// However the program ends while a tool runs (here from inside the console's
+// event handling, as a lost display ends it), the tool gets a break, and one
+// that ignores it SIGTERM, and is reaped: it is not left running.
+TEST_F(RunnerExitDeathTest, TheProgramsEndStopsTheRunningTool)
+{
+    struct Case {
+        const char* name;
+        const char* traps;
+        const char* signal_seen;
+    };
+    const Case cases[] = {
+        {"Breakable", "trap 'echo INT >> \"$0.log\"; exit 1' INT\n", "INT\n"},
+        {"IgnoringSigint", "trap 'echo INT >> \"$0.log\"' INT\ntrap 'echo TERM >> \"$0.log\"; exit 1' TERM\n",
+         "INT\nTERM\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_tool(c.name, std::string(c.traps) + "echo $$ > \"$0.pid\"\necho ready\nwhile :; do sleep 0.1; done\n");
+        console_.trigger = "ready";
+        console_.exit_on_trigger = true;
+        EXPECT_EXIT(run(std::string(c.name) + CON), ::testing::ExitedWithCode(StandInConsole::EXIT_ON_TRIGGER), "");
+        const std::string tool = folder_ + "/" + c.name;
+        EXPECT_EQ(read_file(tool + ".log"), c.signal_seen);
+        const pid_t pid = static_cast<pid_t>(std::stol(read_file(tool + ".pid")));
+        errno = 0;
+        EXPECT_EQ(kill(pid, 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+        kill(-pid, SIGKILL);   // should it have been left running
+    }
+}
 
 TEST_F(RunnerTest, WithoutADisplayTheOutputGoesToStandardOutputSaidOnce)
 {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "host/exec/signals.h"
 #include "launch/compose.h"
+#include "platform/exec.h"
 #include "platform/startup.h"
 #include "tests/support/recording_dos.h"
 #include "tests/support/recording_library.h"
@@ -73,6 +75,24 @@ TEST_F(Window, CategoryZeroIsAppliedBeforeTheGadgetsAreShown)
     EXPECT_EQ(toolkit.gadget_states[3].text, "<intern>");
     EXPECT_EQ(toolkit.gadget_states[6].text, "Libs:");
     EXPECT_EQ(toolkit.gadget_states[6].bits, 0u);
+}
+
+// Ctrl-C while the window waits ends the wait as closing the window does:
+// nothing is launched, and the request stays for the start-up's status 20.
+TEST_F(Window, ABreakRequestEndsTheWaitAsAClose)
+{
+    RecordingDos dos;
+    ScriptedToolkit toolkit;
+    toolkit.batch().gadget(GADGET_START);
+    set_signal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
+    EXPECT_EQ(run_gui(), 0);
+    EXPECT_TRUE(break_requested());
+    EXPECT_TRUE(dos.executed.empty());
+    const std::vector<std::string> expected = {
+        "open", "screen", "window", "build", "bevel", "show", "end wait", "next", "reply", "next: none",
+        "hide", "release", "close_window", "close_screen", "close_library",
+    };
+    EXPECT_EQ(without_sets(toolkit.operations), expected);
 }
 
 struct FailureCase {

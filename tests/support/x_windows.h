@@ -1,0 +1,18 @@
+// A test's view of its X server's top-level windows, as a window manager
+// would see them, and the requests a window manager sends.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <string>
+
+// The viewable top-level window titled `title`, or 0 when there is none now.
+Window viewable_window(Display* display, const std::string& title);
+
+// The same, looked for until `limit` has passed.
+Window find_viewable_window(Display* display, const std::string& title,
+                            std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// The window manager's close request: a WM_DELETE_WINDOW client message.
+void send_close_request(Display* display, Window window);
