@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The X server helper brings gtest, whose names Xlib's macros (None, Bool)
+// would break: it comes before the watcher's Xlib.
+#include "tests/support/xvfb.h"
+
 #include "bench/options.h"
 #include "bench/report.h"
 #include "bench/spawn.h"
 #include "bench/watch.h"
-#include "tests/support/xvfb.h"
 #include "ui/layout.h"
 
 namespace {

@@ -1,71 +1,45 @@
 #include "host/dos/child_process.h"
 
-#include <fcntl.h>
-#include <linux/close_range.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <spawn.h>
 
 #include <cerrno>
-#include <cstring>
 
 extern char** environ;
 
 namespace {
 
-// Runs in the child between fork and exec: async-signal-safe calls only.
-// Everything above the standard descriptors is marked close-on-exec rather
-// than closed, so that the error pipe survives until exec succeeds.
-void mark_other_descriptors_close_on_exec()
+// The child's standard streams, and nothing else: the sources are either
+// the target itself (dup2 onto itself clears close-on-exec) or above 2, so
+// no dup2 overwrites a source that a later one still needs.
+bool set_streams(posix_spawn_file_actions_t& actions, ChildStreams streams)
 {
-    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) {
-        return;
-    }
-    struct rlimit limit = {};
-    const int highest = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-                            ? static_cast<int>(limit.rlim_cur)
-                            : 65536;
-    for (int fd = 3; fd < highest; ++fd) {
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
+    return posix_spawn_file_actions_adddup2(&actions, streams.input, 0) == 0
+           && posix_spawn_file_actions_adddup2(&actions, streams.output, 1) == 0
+           && posix_spawn_file_actions_adddup2(&actions, streams.error, 2) == 0
+           && posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
 }
 
-bool become_standard_descriptor(int source, int target)
+// Its own process group, nothing blocked, every signal at its default.
+bool set_clean_signals(posix_spawnattr_t& attributes)
 {
-    if (source == target) {
-        return fcntl(target, F_SETFD, 0) == 0;
-    }
-    return dup2(source, target) == target;
-}
-
-[[noreturn]] void run_child(const char* path, char* const* argv, ChildStreams streams, int report)
-{
-    setpgid(0, 0);
     sigset_t none;
+    sigset_t all;
     sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction standard = {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    for (int sig = 1; sig < NSIG; ++sig) {
-        sigaction(sig, &standard, nullptr);
-    }
-    // Inputs and outputs are either the target itself or above 2, so no
-    // dup2 below overwrites a source that a later one still needs.
-    if (become_standard_descriptor(streams.input, 0) && become_standard_descriptor(streams.output, 1)
-        && become_standard_descriptor(streams.error, 2)) {
-        mark_other_descriptors_close_on_exec();
-        execve(path, argv, environ);
-    }
-    const int error = errno;
-    ssize_t ignored = write(report, &error, sizeof error);
-    static_cast<void>(ignored);
-    _exit(127);
+    sigfillset(&all);
+    return posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK
+                                                     | POSIX_SPAWN_SETSIGDEF) == 0
+           && posix_spawnattr_setpgroup(&attributes, 0) == 0 && posix_spawnattr_setsigmask(&attributes, &none) == 0
+           && posix_spawnattr_setsigdefault(&attributes, &all) == 0;
 }
 
 }  // namespace
 
+// posix_spawn rather than fork: the program has the toolkit and its
+// libraries mapped, and copying their page tables for each tool, only for
+// the copy to exec at once, was most of a short tool's start. glibc's
+// posix_spawn shares the memory until the exec and reports a failed exec
+// as its result.
 StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams)
 {
     std::vector<char*> vector;
@@ -74,33 +48,23 @@ StartedChild start_child(const std::string& path, const std::vector<std::string>
     }
     vector.push_back(nullptr);
 
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        return {-1, errno};
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        return {-1, ENOMEM};
     }
-    const pid_t pid = fork();
-    if (pid < 0) {
-        const int error = errno;
-        close(report[0]);
-        close(report[1]);
-        return {-1, error};
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return {-1, ENOMEM};
     }
-    if (pid == 0) {
-        close(report[0]);
-        run_child(path.c_str(), vector.data(), streams, report[1]);
+    pid_t pid = -1;
+    int error = ENOMEM;
+    if (set_streams(actions, streams) && set_clean_signals(attributes)) {
+        error = posix_spawn(&pid, path.c_str(), &actions, &attributes, vector.data(), environ);
     }
-    close(report[1]);
-    // Set from this side too, so that the group exists before anyone signals it.
-    setpgid(pid, pid);
-    int error = 0;
-    ssize_t got;
-    do {
-        got = read(report[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    close(report[0]);
-    if (got == sizeof error) {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
         return {-1, error};
     }
     return {pid, 0};

@@ -64,9 +64,11 @@ Register lvo_draw_bevel_boxes(OsCall& call)
 Register lvo_build_gadgets(OsCall& call)
 {
     const auto* table = pointer<const GadgetDef>(call.a[1]);
-    if (pointer<ScreenContext>(call.a[0]) == nullptr || table == nullptr) {
+    auto* context = pointer<ScreenContext>(call.a[0]);
+    if (context == nullptr || table == nullptr) {
         return 0;
     }
+    wait_for_fonts(*context);   // the gadgets' labels are measured as they are built
     return reinterpret_cast<Register>(build_gadget_list(table));
 }
 

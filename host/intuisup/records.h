@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "host/exec/ports.h"
@@ -21,8 +22,10 @@ struct GadgetList;
 
 // The display connection. FLTK keeps it for the rest of the process, since
 // other FLTK windows of the process (the console) share it.
+// font_setup reads the font configuration meanwhile; see screen.h.
 struct ScreenContext {
-    struct _XDisplay* display;
+    struct _XDisplay* display = nullptr;
+    std::thread font_setup;
 };
 
 // Begins with the program's ToolkitWindow, whose port points at message_port.

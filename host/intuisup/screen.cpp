@@ -2,22 +2,36 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <fontconfig/fontconfig.h>
+
+#include "host/fltk/display.h"
 
 ScreenContext* open_host_screen()
 {
-    if (fl_display == nullptr) {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr) {
-            return nullptr;
-        }
-        fl_open_display(display);
+    auto* context = new ScreenContext;
+    // Font set-up needs no display: it parses the configuration files and
+    // maps the font caches. fontconfig initialises itself once, whichever
+    // thread comes first; the toolkit uses no text before wait_for_fonts.
+    context->font_setup = std::thread([] { FcInit(); });
+    if (!open_fltk_display()) {
+        close_host_screen(context);
+        return nullptr;
     }
-    return new ScreenContext{fl_display};
+    context->display = fl_display;
+    return context;
+}
+
+void wait_for_fonts(ScreenContext& context)
+{
+    if (context.font_setup.joinable()) {
+        context.font_setup.join();
+    }
 }
 
 // The connection stays with FLTK: the process's other FLTK windows (the
 // console) use it too, and FLTK cannot take up a second one.
 void close_host_screen(ScreenContext* context)
 {
+    wait_for_fonts(*context);
     delete context;
 }

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "host/fltk/display.h"
+
 namespace {
 
 // What one pump round reads at most, so that a flood of output still leaves
@@ -84,6 +86,17 @@ private:
     ConsoleWindow& console_;
 };
 
+// FLTK takes a DestroyNotify for a window it no longer knows for a sign
+// that the input method's server went away, and opens and closes an input
+// method to find out: for the local one, that parses the Compose file twice.
+// A window that is being taken down wants no more events.
+void stop_window_events(Fl_Window& window)
+{
+    if (window.shown()) {
+        XSelectInput(fl_display, fl_xid(&window), NoEventMask);
+    }
+}
+
 // The window's close button (and the window manager's close request).
 void on_close(Fl_Widget* widget, void* data)
 {
@@ -93,6 +106,7 @@ void on_close(Fl_Widget* widget, void* data)
     }
     auto* console = static_cast<ConsoleWindow*>(data);
     console->events |= CONSOLE_CLOSED;
+    stop_window_events(*static_cast<Fl_Window*>(widget));
     widget->hide();
 }
 
@@ -155,13 +169,8 @@ void watch(ConsoleWindow& console, int output)
 
 ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec)
 {
-    // FLTK gives up the process when it cannot open its display: look first.
-    if (fl_display == nullptr) {
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr) {
-            return nullptr;
-        }
-        fl_open_display(display);
+    if (!open_fltk_display()) {
+        return nullptr;
     }
     auto* console = new ConsoleWindow;
     start_console_text(console->text, spec.command_line);
@@ -211,6 +220,7 @@ void show_console_ending(ConsoleWindow& console, const char* ending)
 void close_console_window(ConsoleWindow* console)
 {
     watch(*console, -1);
+    stop_window_events(*console->window);
     // The view lets go of the buffers as it goes, so it goes first.
     delete console->window;
     free_console_text(console->text);

@@ -1,0 +1,54 @@
+#include "host/fltk/display.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/Xresource.h>
+
+#include <iterator>
+
+namespace {
+
+// The atoms that FLTK and Xlib ask for one by one, each a round trip, as
+// FLTK opens the display and as it shows a window. Asked for together
+// first, they are in Xlib's atom cache by then. A name missing here costs
+// only its own round trip later.
+const char* const known_atoms[] = {
+    "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "TARGETS", "CLIPBOARD", "TIMESTAMP",
+    "PRIMARY_TIMESTAMP", "CLIPBOARD_TIMESTAMP", "XdndAware", "XdndSelection", "XdndEnter", "XdndTypeList",
+    "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy", "XdndFinished", "text/uri-list",
+    "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT",
+    "UTF8_STRING", "image/bmp", "image/png", "INCR", "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
+    "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS",
+    "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "WM_LOCALE_NAME",
+};
+
+// While a display has no resource database, Xlib reads ~/.Xdefaults (and
+// ~/.Xdefaults-<host>) again at every lookup: Xft and Xcursor look up a
+// dozen settings for each font and cursor. The first lookup builds the
+// database as always; when there is nothing to build it from, an empty one
+// keeps that answer, as a database found is kept.
+void remember_missing_resources(Display* display)
+{
+    XGetDefault(display, "KestrilonGUI", "");
+    if (XrmGetDatabase(display) == nullptr) {
+        XrmSetDatabase(display, XrmGetStringDatabase(""));
+    }
+}
+
+}  // namespace
+
+bool open_fltk_display()
+{
+    if (fl_display != nullptr) {
+        return true;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    remember_missing_resources(display);
+    Atom atoms[std::size(known_atoms)];
+    XInternAtoms(display, const_cast<char**>(known_atoms), static_cast<int>(std::size(known_atoms)), False, atoms);
+    fl_open_display(display);
+    return true;
+}
