@@ -35,5 +35,5 @@ struct CommandLine {
 CommandLine parse_command_line(std::string_view line);
 
 // "CON:..." without its "CON:" prefix into `spec`; returns the reason it is
-// not a console specification, or an empty text.
+// not a console window description, or an empty text.
 std::string parse_console_spec(std::string_view fields, ConsoleSpec& spec);
