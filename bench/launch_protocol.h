@@ -4,6 +4,10 @@
 // reply record for each request.
 #pragma once
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 
 enum LaunchKind : std::uint32_t {
@@ -28,3 +32,38 @@ struct LaunchReply {
     std::int64_t elapsed_ns;    // RUN: the first spawn to the last end
     std::int64_t peak_rss_kib;  // REAP, RUN: the largest ru_maxrss
 };
+
+// Whole records through a pipe, whatever size each read or write takes.
+inline bool write_all(int fd, const void* data, std::size_t size)
+{
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, at, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+inline bool read_all(int fd, void* data, std::size_t size)
+{
+    char* at = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = read(fd, at, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}

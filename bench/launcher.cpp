@@ -21,39 +21,6 @@ namespace {
 constexpr std::uint32_t MOST_BYTES = 1 << 20;
 constexpr int MOST_STRINGS = 4096;
 
-bool read_all(void* data, std::size_t size)
-{
-    char* at = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = read(0, at, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        at += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void write_all(const void* data, std::size_t size)
-{
-    const char* at = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(1, at, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            std::_Exit(1);
-        }
-        at += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
 std::int64_t now_ns()
 {
     timespec t{};
@@ -139,10 +106,10 @@ char* envp[MOST_STRINGS];
 int main()
 {
     LaunchRequest request;
-    while (read_all(&request, sizeof request)) {
+    while (read_all(0, &request, sizeof request)) {
         LaunchReply reply{};
         reply.status = -1;
-        if (request.bytes > MOST_BYTES || !read_all(strings, request.bytes)) {
+        if (request.bytes > MOST_BYTES || !read_all(0, strings, request.bytes)) {
             return 1;
         }
         const bool spawns = request.kind == LAUNCH_START || request.kind == LAUNCH_RUN;
@@ -169,7 +136,9 @@ int main()
         } else {
             return 1;
         }
-        write_all(&reply, sizeof reply);
+        if (!write_all(1, &reply, sizeof reply)) {
+            std::_Exit(1);
+        }
     }
     return 0;
 }
