@@ -1,5 +1,6 @@
 // The host's call gate: a library base is a table of functions keyed by
-// vector offset; the gate calls the one at the requested offset.
+// vector offset; the gate calls the one at the requested offset. A call to
+// an offset the library lacks does nothing and returns 0.
 #include "host/exec/library.h"
 
 Register PPCCallOS(OsCall& call)
@@ -8,10 +9,6 @@ Register PPCCallOS(OsCall& call)
     if (base == nullptr) {
         return 0;
     }
-    for (std::size_t i = 0; i < base->vector_count; ++i) {
-        if (base->vectors[i].offset == call.offset) {
-            return base->vectors[i].function(call);
-        }
-    }
-    return 0;
+    const LibraryVector* vector = find_vector(*base, call.offset);
+    return vector != nullptr ? vector->function(call) : 0;
 }

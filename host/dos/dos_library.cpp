@@ -12,11 +12,9 @@ Runner& runner_of(const OsCall& call)
     return *static_cast<Runner*>(call_base(call)->state);
 }
 
-// d1: the command line; d2 and d3, the input and output handles, are 0 from
-// this program: the line's own redirections say where its streams go.
 Register lvo_execute(OsCall& call)
 {
-    const char* line = reinterpret_cast<const char*>(call.d[1]);
+    const char* line = reinterpret_cast<const char*>(argument(call, dos_lvo::EXECUTE, 0));
     if (line == nullptr) {
         return 0;
     }

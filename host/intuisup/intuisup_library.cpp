@@ -29,7 +29,7 @@ Register lvo_open_screen_context(OsCall&)
 
 Register lvo_close_screen_context(OsCall& call)
 {
-    if (auto* context = pointer<ScreenContext>(call.a[0])) {
+    if (auto* context = pointer<ScreenContext>(argument(call, CLOSE_SCREEN_CONTEXT, 0))) {
         close_host_screen(context);
     }
     return 0;
@@ -37,8 +37,9 @@ Register lvo_close_screen_context(OsCall& call)
 
 Register lvo_open_toolkit_window(OsCall& call)
 {
-    const auto* def = pointer<const WindowDef>(call.a[1]);
-    if (pointer<ScreenContext>(call.a[0]) == nullptr || def == nullptr) {
+    const auto* context = pointer<ScreenContext>(argument(call, OPEN_TOOLKIT_WINDOW, 0));
+    const auto* def = pointer<const WindowDef>(argument(call, OPEN_TOOLKIT_WINDOW, 1));
+    if (context == nullptr || def == nullptr) {
         return 0;
     }
     return reinterpret_cast<Register>(static_cast<ToolkitWindow*>(open_host_window(*def)));
@@ -46,25 +47,27 @@ Register lvo_open_toolkit_window(OsCall& call)
 
 Register lvo_close_toolkit_window(OsCall& call)
 {
-    if (call.a[0] != 0) {
-        close_host_window(host_window(call.a[0]));
+    const Register window = argument(call, CLOSE_TOOLKIT_WINDOW, 0);
+    if (window != 0) {
+        close_host_window(host_window(window));
     }
     return 0;
 }
 
 Register lvo_draw_bevel_boxes(OsCall& call)
 {
-    const auto* boxes = pointer<const BevelBoxDef>(call.a[2]);
-    if (call.a[1] != 0 && boxes != nullptr) {
-        add_bevel_boxes(*host_window(call.a[1]), boxes);
+    const Register window = argument(call, DRAW_BEVEL_BOXES, 1);
+    const auto* boxes = pointer<const BevelBoxDef>(argument(call, DRAW_BEVEL_BOXES, 2));
+    if (window != 0 && boxes != nullptr) {
+        add_bevel_boxes(*host_window(window), boxes);
     }
     return 0;
 }
 
 Register lvo_build_gadgets(OsCall& call)
 {
-    const auto* table = pointer<const GadgetDef>(call.a[1]);
-    auto* context = pointer<ScreenContext>(call.a[0]);
+    auto* context = pointer<ScreenContext>(argument(call, BUILD_GADGETS, 0));
+    const auto* table = pointer<const GadgetDef>(argument(call, BUILD_GADGETS, 1));
     if (context == nullptr || table == nullptr) {
         return 0;
     }
@@ -74,7 +77,7 @@ Register lvo_build_gadgets(OsCall& call)
 
 Register lvo_release_gadgets(OsCall& call)
 {
-    if (auto* list = pointer<GadgetList>(call.a[0])) {
+    if (auto* list = pointer<GadgetList>(argument(call, RELEASE_GADGETS, 0))) {
         release_gadget_list(list);
     }
     return 0;
@@ -82,26 +85,32 @@ Register lvo_release_gadgets(OsCall& call)
 
 Register lvo_show_gadgets(OsCall& call)
 {
-    auto* list = pointer<GadgetList>(call.a[1]);
-    if (call.a[0] != 0 && list != nullptr) {
-        show_gadget_list(*host_window(call.a[0]), *list);
+    const Register window = argument(call, SHOW_GADGETS, 0);
+    auto* list = pointer<GadgetList>(argument(call, SHOW_GADGETS, 1));
+    if (window != 0 && list != nullptr) {
+        show_gadget_list(*host_window(window), *list);
     }
     return 0;
 }
 
+// value1 (argument 4) is not read: the program always leaves it unchanged.
 Register lvo_set_gadget_state(OsCall& call)
 {
-    if (auto* list = pointer<GadgetList>(call.a[0])) {
-        change_gadget(*list, static_cast<std::uint32_t>(call.d[0]), static_cast<std::uint32_t>(call.d[1]),
-                      static_cast<std::uint32_t>(call.d[2]), static_cast<std::uint32_t>(call.d[4]),
-                      pointer<const char>(call.a[1]));
+    auto* list = pointer<GadgetList>(argument(call, SET_GADGET_STATE, 0));
+    if (list == nullptr) {
+        return 0;
     }
+    const auto gadget = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 1));
+    const auto mask = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 2));
+    const auto bits = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 3));
+    const auto value2 = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 5));
+    change_gadget(*list, gadget, mask, bits, value2, pointer<const char>(argument(call, SET_GADGET_STATE, 6)));
     return 0;
 }
 
 Register lvo_hide_gadgets(OsCall& call)
 {
-    if (auto* list = pointer<GadgetList>(call.a[0])) {
+    if (auto* list = pointer<GadgetList>(argument(call, HIDE_GADGETS, 0))) {
         hide_gadget_list(*list);
     }
     return 0;
@@ -109,13 +118,13 @@ Register lvo_hide_gadgets(OsCall& call)
 
 Register lvo_next_toolkit_message(OsCall& call)
 {
-    auto* port = pointer<MsgPort>(call.a[0]);
+    auto* port = pointer<MsgPort>(argument(call, NEXT_TOOLKIT_MESSAGE, 0));
     return reinterpret_cast<Register>(port != nullptr ? take_message(*port) : nullptr);
 }
 
 Register lvo_reply_toolkit_message(OsCall& call)
 {
-    reply_message(pointer<ToolkitMessage>(call.a[0]));
+    reply_message(pointer<ToolkitMessage>(argument(call, REPLY_TOOLKIT_MESSAGE, 0)));
     return 0;
 }
 
