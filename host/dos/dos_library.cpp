@@ -1,3 +1,11 @@
+// dos.library on the host: Execute, over the command runner.
+// Honours: Execute's command line (d1), read by the platform shell's rules,
+// with its redirections: "<" from a file or NIL:, ">" and ">>" to a file,
+// NIL: or a CON: window. Ignores: Execute's input and output handles (d2,
+// d3): the line's own redirections say where its streams go; without them
+// the input is NIL: and the output the program's own. Result: DOSTRUE (-1)
+// when the command ran and ended with status 0, else 0. Nothing else of
+// dos.library is offered.
 #include "host/dos/dos_library.h"
 
 #include "host/dos/command_runner.h"

@@ -1,4 +1,13 @@
 // exec.library on the host: opening libraries, waiting on ports, signals.
+// Each function reads its arguments by its record in src/platform/exec.h.
+// Honours: OpenLibrary's name and lowest version, and a library's own OPEN
+// and CLOSE vectors; CloseLibrary of a library that is not open does
+// nothing; WaitPort runs the port's pump until a message waits (a break
+// request ends the wait as closing the window does) and returns the first;
+// SetSignal's new signals and mask. Only the break signal
+// (SIGBREAKF_CTRL_C, raised by SIGINT) is ever set from outside; other bits
+// stay as SetSignal leaves them. No other exec call is offered (memory,
+// tasks, replies: a port's messages belong to the library that queued them).
 #include "host/exec/library.h"
 #include "host/exec/ports.h"
 #include "host/exec/registry.h"

@@ -1,5 +1,26 @@
-// intuisup.library on the host: the GUI toolkit's vector table, which
-// mirrors the program's binding in src/ui/toolkit/toolkit.h, over FLTK.
+// intuisup.library on the host: the GUI toolkit over FLTK. Each function
+// reads its arguments by its operation's record in src/ui/toolkit/toolkit.h.
+//
+// Honours: the window's left, top, width, height and ISO-8859-1 title; the
+// gadget rows' kind, place, size, label with its "_" shortcut letter, font,
+// and first, second and third as layout.h describes them per kind; a bevel
+// box of any style but 0, drawn as one recessed frame; set_gadget_state's
+// GADGET_DISABLED in mask and bits, value2 for a checkbox or a choice list,
+// text for a text field, and LEAVE_UNCHANGED in value2 and text.
+//
+// Ignores: the constant arguments (open_screen_context's null and 1, the 0s
+// and the null of the others); the window's pens, message classes, flags,
+// first gadget, check mark, screen, bitmap, size limits and screen type (it
+// is a plain window of fixed size on the X display); a gadget row's flags
+// and a choice list's first; a font's style and flags (every font is
+// Helvetica, xen.font 9 at a size that matches it); the other bits of mask
+// and bits; value1; set_gadget_state for a row the list does not have.
+//
+// Delivers only CLASS_CLOSE_WINDOW (code 0, value 0) and CLASS_GADGET (code
+// the gadget's row; value 0 for a button, a checkbox's 0 or 1, a choice
+// list's entry, or the address of a text field's ISO-8859-1 text, which
+// stays as it is until the field reports again, is set, or its list is
+// released). The messages are the toolkit's: reply_toolkit_message frees them.
 #include "host/exec/library.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/screen.h"

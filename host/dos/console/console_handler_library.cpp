@@ -1,4 +1,8 @@
-// console.handler: the library record and its vectors.
+// console.handler: the library record and its vectors, each reading its
+// arguments by its operation's record in host/dos/console_handler.h.
+// Honours: every field of ConsoleWindowSpec, the output descriptor and the
+// longest wait of PUMP_CONSOLE, and the ending's text. A null window or text
+// is ignored.
 #include "host/dos/console/console_window.h"
 #include "host/exec/library.h"
 
