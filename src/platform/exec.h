@@ -11,7 +11,7 @@ struct MsgPort;
 // Each call's vector offset, the registers of its arguments in the order of
 // the wrapper's parameters, and the register of its result.
 namespace exec_lvo {
-//                                  offset arguments  result    the arguments
+//                                offset arguments    result    the arguments
 constexpr Operation SET_SIGNAL    {-306, {D0, D1},    D0};   // new_signals, mask
 constexpr Operation WAIT_PORT     {-384, {A0},        D0};   // port; the first message
 constexpr Operation CLOSE_LIBRARY {-414, {A1}};              // library

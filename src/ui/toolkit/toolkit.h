@@ -39,9 +39,9 @@ constexpr std::uint32_t LEAVE_UNCHANGED = 0x80000000u;
 constexpr std::uint32_t GADGET_DISABLED = 1;
 
 // Each operation's vector offset, the registers of its arguments in the order
-// of the wrapper's parameters, and the register of its result (none: nothing).
+// of the wrapper's parameters, and the register of its result, if it has one.
 namespace toolkit_lvo {
-//                                         offset arguments                      result    the arguments
+//                                        offset arguments                      result    the arguments
 constexpr Operation OPEN_SCREEN_CONTEXT   {-30,  {A0, D0},                      D0};   // null, 1
 constexpr Operation CLOSE_SCREEN_CONTEXT  {-36,  {A0}};                                // context
 constexpr Operation OPEN_TOOLKIT_WINDOW   {-42,  {A0, A1, D0},                  D0};   // context, def, 0
@@ -63,7 +63,6 @@ static_assert(all_well_formed({toolkit_lvo::OPEN_SCREEN_CONTEXT, toolkit_lvo::CL
                                toolkit_lvo::RELEASE_GADGETS, toolkit_lvo::SHOW_GADGETS,
                                toolkit_lvo::SET_GADGET_STATE, toolkit_lvo::HIDE_GADGETS,
                                toolkit_lvo::NEXT_TOOLKIT_MESSAGE, toolkit_lvo::REPLY_TOOLKIT_MESSAGE}));
-
 
 // Each takes the toolkit library's base first.
 ScreenContext* open_screen_context(Library* base);
