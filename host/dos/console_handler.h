@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/call_gate.h"
+#include "platform/operation.h"
 
 constexpr const char* CONSOLE_HANDLER_NAME = "console.handler";
 constexpr std::uint32_t CONSOLE_HANDLER_VERSION = 1;
@@ -24,21 +25,25 @@ struct ConsoleWindowSpec {
 // The handler's window record; the runner only passes it back.
 struct ConsoleWindow;
 
-// Vector offsets, each with its registers; d0 is the result.
+// Each operation's vector offset, the registers of its arguments in the order
+// of the client's parameters, and the register of its result.
 namespace console_lvo {
-// a0 const ConsoleWindowSpec*. d0: the ConsoleWindow*, or 0 when no display can be opened.
-constexpr std::int32_t OPEN_CONSOLE = -30;
-// a0 ConsoleWindow*, d0 the descriptor of the tool's output (-1: none), d1 the longest
-// wait in milliseconds. Runs one round of event handling, for every window of the
-// process, and shows what the descriptor delivers; d0: the CONSOLE_* bits of what
-// happened since the last round.
-constexpr std::int32_t PUMP_CONSOLE = -36;
-// a0 ConsoleWindow*, a1 UTF-8 text: shows it as the last line, set apart from the
+// spec (const ConsoleWindowSpec*). Result: the ConsoleWindow*, or 0 when no display can be opened.
+constexpr Operation OPEN_CONSOLE{-30, {A0}, D0};
+// window, the descriptor of the tool's output (-1: none), the longest wait in
+// milliseconds. Runs one round of event handling, for every window of the
+// process, and shows what the descriptor delivers. Result: the CONSOLE_* bits
+// of what happened since the last round.
+constexpr Operation PUMP_CONSOLE{-36, {A0, D0, D1}, D0};
+// window, UTF-8 text: shows the text as the last line, set apart from the
 // output; the output descriptor is no longer watched.
-constexpr std::int32_t SHOW_ENDING = -42;
-// a0 ConsoleWindow*: closes the window and frees it.
-constexpr std::int32_t CLOSE_CONSOLE = -48;
+constexpr Operation SHOW_ENDING{-42, {A0, A1}};
+// window: closes the window and frees it.
+constexpr Operation CLOSE_CONSOLE{-48, {A0}};
 }  // namespace console_lvo
+
+static_assert(all_well_formed({console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE, console_lvo::SHOW_ENDING,
+                               console_lvo::CLOSE_CONSOLE}));
 
 // Bits of PUMP_CONSOLE's result.
 constexpr Register CONSOLE_OUTPUT_READ = 1;    // output arrived in this round

@@ -1,3 +1,11 @@
+// dos.library on the host: Execute, over the command runner.
+// Honours: Execute's command line (d1), read by the platform shell's rules,
+// with its redirections: "<" from a file or NIL:, ">" and ">>" to a file,
+// NIL: or a CON: window. Ignores: Execute's input and output handles (d2,
+// d3): the line's own redirections say where its streams go; without them
+// the input is NIL: and the output the program's own. Result: DOSTRUE (-1)
+// when the command ran and ended with status 0, else 0. Nothing else of
+// dos.library is offered.
 #include "host/dos/dos_library.h"
 
 #include "host/dos/command_runner.h"
@@ -12,11 +20,9 @@ Runner& runner_of(const OsCall& call)
     return *static_cast<Runner*>(call_base(call)->state);
 }
 
-// d1: the command line; d2 and d3, the input and output handles, are 0 from
-// this program: the line's own redirections say where its streams go.
 Register lvo_execute(OsCall& call)
 {
-    const char* line = reinterpret_cast<const char*>(call.d[1]);
+    const char* line = reinterpret_cast<const char*>(argument(call, dos_lvo::EXECUTE, 0));
     if (line == nullptr) {
         return 0;
     }

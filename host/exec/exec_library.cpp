@@ -1,4 +1,13 @@
 // exec.library on the host: opening libraries, waiting on ports, signals.
+// Each function reads its arguments by its record in src/platform/exec.h.
+// Honours: OpenLibrary's name and lowest version, and a library's own OPEN
+// and CLOSE vectors; CloseLibrary of a library that is not open does
+// nothing; WaitPort runs the port's pump until a message waits (a break
+// request ends the wait as closing the window does) and returns the first;
+// SetSignal's new signals and mask. Only the break signal
+// (SIGBREAKF_CTRL_C, raised by SIGINT) is ever set from outside; other bits
+// stay as SetSignal leaves them. No other exec call is offered (memory,
+// tasks, replies: a port's messages belong to the library that queued them).
 #include "host/exec/library.h"
 #include "host/exec/ports.h"
 #include "host/exec/registry.h"
@@ -9,7 +18,8 @@ namespace {
 
 Register lvo_set_signal(OsCall& call)
 {
-    return set_signal(static_cast<std::uint32_t>(call.d[0]), static_cast<std::uint32_t>(call.d[1]));
+    return set_signal(static_cast<std::uint32_t>(argument(call, exec_lvo::SET_SIGNAL, 0)),
+                      static_cast<std::uint32_t>(argument(call, exec_lvo::SET_SIGNAL, 1)));
 }
 
 // Runs the port's pump until a message is queued. A pending break request
@@ -28,7 +38,7 @@ void wait_port(MsgPort& port)
 
 Register lvo_wait_port(OsCall& call)
 {
-    auto* port = reinterpret_cast<MsgPort*>(call.a[0]);
+    auto* port = reinterpret_cast<MsgPort*>(argument(call, exec_lvo::WAIT_PORT, 0));
     if (port != nullptr) {
         wait_port(*port);
     }
@@ -37,14 +47,15 @@ Register lvo_wait_port(OsCall& call)
 
 Register lvo_close_library(OsCall& call)
 {
-    close_library(reinterpret_cast<Library*>(call.a[1]));
+    close_library(reinterpret_cast<Library*>(argument(call, exec_lvo::CLOSE_LIBRARY, 0)));
     return 0;
 }
 
 Register lvo_open_library(OsCall& call)
 {
-    return reinterpret_cast<Register>(
-        open_library(reinterpret_cast<const char*>(call.a[1]), static_cast<std::uint32_t>(call.d[0])));
+    const auto* name = reinterpret_cast<const char*>(argument(call, exec_lvo::OPEN_LIBRARY, 0));
+    const auto version = static_cast<std::uint32_t>(argument(call, exec_lvo::OPEN_LIBRARY, 1));
+    return reinterpret_cast<Register>(open_library(name, version));
 }
 
 // In vector order.

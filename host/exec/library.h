@@ -1,11 +1,13 @@
 // The host's library record: a named, versioned table of functions keyed by
-// vector offset. The call gate looks the offset up in the base it is given.
+// vector offset. The call gate looks the offset up in the base it is given;
+// each function reads its arguments by its operation's record (operation.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/call_gate.h"
+#include "platform/operation.h"
 
 using LibraryFunction = Register (*)(OsCall& call);
 
@@ -16,9 +18,11 @@ struct LibraryVector {
 
 // Optional vectors every library may have: called by OpenLibrary and CloseLibrary.
 namespace library_lvo {
-constexpr std::int32_t OPEN = -6;   // d0: requested version; returns non-zero to accept
-constexpr std::int32_t CLOSE = -12;
+constexpr Operation OPEN{-6, {D0}, D0};   // the requested version; non-zero accepts
+constexpr Operation CLOSE{-12, {}};
 }  // namespace library_lvo
+
+static_assert(all_well_formed({library_lvo::OPEN, library_lvo::CLOSE}));
 
 struct Library {
     const char* name;
@@ -34,6 +38,18 @@ constexpr Library make_library(const char* name, std::uint32_t version, const Li
                                void* state = nullptr)
 {
     return Library{name, version, vectors, N, 0, state};
+}
+
+// The vector of `library` at `offset`, or null when it has none there; the
+// gate and OpenLibrary/CloseLibrary look vectors up through this alone.
+inline const LibraryVector* find_vector(const Library& library, std::int32_t offset)
+{
+    for (std::size_t i = 0; i < library.vector_count; ++i) {
+        if (library.vectors[i].offset == offset) {
+            return &library.vectors[i];
+        }
+    }
+    return nullptr;
 }
 
 // The library in a6 of a call, for a library function that needs its own base.

@@ -105,16 +105,16 @@ Library* find_library(const char* name)
     return load_from_folders(name);
 }
 
-Register call_optional(Library* library, std::int32_t offset, Register d0)
+// Calls a library's optional OPEN or CLOSE vector; a library without it accepts.
+Register call_optional(Library* library, const Operation& op, std::initializer_list<Register> args)
 {
-    for (std::size_t i = 0; i < library->vector_count; ++i) {
-        if (library->vectors[i].offset == offset) {
-            OsCall call = os_call(library, offset);
-            call.d[0] = d0;
-            return library->vectors[i].function(call);
-        }
+    const LibraryVector* vector = find_vector(*library, op.offset);
+    if (vector == nullptr) {
+        return 1;
     }
-    return 1;
+    OsCall call = os_call(library, op.offset);
+    put_arguments(call, op, args);
+    return vector->function(call);
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ Library* open_library(const char* name, std::uint32_t version)
     if (library == nullptr || library->version < version) {
         return nullptr;
     }
-    if (call_optional(library, library_lvo::OPEN, version) == 0) {
+    if (call_optional(library, library_lvo::OPEN, {version}) == 0) {
         return nullptr;
     }
     ++library->open_count;
@@ -158,5 +158,5 @@ void close_library(Library* library)
         return;
     }
     --library->open_count;
-    call_optional(library, library_lvo::CLOSE, 0);
+    call_optional(library, library_lvo::CLOSE, {});
 }

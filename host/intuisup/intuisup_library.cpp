@@ -1,5 +1,26 @@
-// intuisup.library on the host: the GUI toolkit's vector table, which
-// mirrors the program's binding in src/ui/toolkit/toolkit.h, over FLTK.
+// intuisup.library on the host: the GUI toolkit over FLTK. Each function
+// reads its arguments by its operation's record in src/ui/toolkit/toolkit.h.
+//
+// Honours: the window's left, top, width, height and ISO-8859-1 title; the
+// gadget rows' kind, place, size, label with its "_" shortcut letter, font,
+// and first, second and third as layout.h describes them per kind; a bevel
+// box of any style but 0, drawn as one recessed frame; set_gadget_state's
+// GADGET_DISABLED in mask and bits, value2 for a checkbox or a choice list,
+// text for a text field, and LEAVE_UNCHANGED in value2 and text.
+//
+// Ignores: the constant arguments (open_screen_context's null and 1, the 0s
+// and the null of the others); the window's pens, message classes, flags,
+// first gadget, check mark, screen, bitmap, size limits and screen type (it
+// is a plain window of fixed size on the X display); a gadget row's flags
+// and a choice list's first; a font's style and flags (every font is
+// Helvetica, xen.font 9 at a size that matches it); the other bits of mask
+// and bits; value1; set_gadget_state for a row the list does not have.
+//
+// Delivers only CLASS_CLOSE_WINDOW (code 0, value 0) and CLASS_GADGET (code
+// the gadget's row; value 0 for a button, a checkbox's 0 or 1, a choice
+// list's entry, or the address of a text field's ISO-8859-1 text, which
+// stays as it is until the field reports again, is set, or its list is
+// released). The messages are the toolkit's: reply_toolkit_message frees them.
 #include "host/exec/library.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/screen.h"
@@ -29,7 +50,7 @@ Register lvo_open_screen_context(OsCall&)
 
 Register lvo_close_screen_context(OsCall& call)
 {
-    if (auto* context = pointer<ScreenContext>(call.a[0])) {
+    if (auto* context = pointer<ScreenContext>(argument(call, CLOSE_SCREEN_CONTEXT, 0))) {
         close_host_screen(context);
     }
     return 0;
@@ -37,8 +58,9 @@ Register lvo_close_screen_context(OsCall& call)
 
 Register lvo_open_toolkit_window(OsCall& call)
 {
-    const auto* def = pointer<const WindowDef>(call.a[1]);
-    if (pointer<ScreenContext>(call.a[0]) == nullptr || def == nullptr) {
+    const auto* context = pointer<ScreenContext>(argument(call, OPEN_TOOLKIT_WINDOW, 0));
+    const auto* def = pointer<const WindowDef>(argument(call, OPEN_TOOLKIT_WINDOW, 1));
+    if (context == nullptr || def == nullptr) {
         return 0;
     }
     return reinterpret_cast<Register>(static_cast<ToolkitWindow*>(open_host_window(*def)));
@@ -46,25 +68,27 @@ Register lvo_open_toolkit_window(OsCall& call)
 
 Register lvo_close_toolkit_window(OsCall& call)
 {
-    if (call.a[0] != 0) {
-        close_host_window(host_window(call.a[0]));
+    const Register window = argument(call, CLOSE_TOOLKIT_WINDOW, 0);
+    if (window != 0) {
+        close_host_window(host_window(window));
     }
     return 0;
 }
 
 Register lvo_draw_bevel_boxes(OsCall& call)
 {
-    const auto* boxes = pointer<const BevelBoxDef>(call.a[2]);
-    if (call.a[1] != 0 && boxes != nullptr) {
-        add_bevel_boxes(*host_window(call.a[1]), boxes);
+    const Register window = argument(call, DRAW_BEVEL_BOXES, 1);
+    const auto* boxes = pointer<const BevelBoxDef>(argument(call, DRAW_BEVEL_BOXES, 2));
+    if (window != 0 && boxes != nullptr) {
+        add_bevel_boxes(*host_window(window), boxes);
     }
     return 0;
 }
 
 Register lvo_build_gadgets(OsCall& call)
 {
-    const auto* table = pointer<const GadgetDef>(call.a[1]);
-    auto* context = pointer<ScreenContext>(call.a[0]);
+    auto* context = pointer<ScreenContext>(argument(call, BUILD_GADGETS, 0));
+    const auto* table = pointer<const GadgetDef>(argument(call, BUILD_GADGETS, 1));
     if (context == nullptr || table == nullptr) {
         return 0;
     }
@@ -74,7 +98,7 @@ Register lvo_build_gadgets(OsCall& call)
 
 Register lvo_release_gadgets(OsCall& call)
 {
-    if (auto* list = pointer<GadgetList>(call.a[0])) {
+    if (auto* list = pointer<GadgetList>(argument(call, RELEASE_GADGETS, 0))) {
         release_gadget_list(list);
     }
     return 0;
@@ -82,26 +106,32 @@ Register lvo_release_gadgets(OsCall& call)
 
 Register lvo_show_gadgets(OsCall& call)
 {
-    auto* list = pointer<GadgetList>(call.a[1]);
-    if (call.a[0] != 0 && list != nullptr) {
-        show_gadget_list(*host_window(call.a[0]), *list);
+    const Register window = argument(call, SHOW_GADGETS, 0);
+    auto* list = pointer<GadgetList>(argument(call, SHOW_GADGETS, 1));
+    if (window != 0 && list != nullptr) {
+        show_gadget_list(*host_window(window), *list);
     }
     return 0;
 }
 
+// value1 (argument 4) is not read: the program always leaves it unchanged.
 Register lvo_set_gadget_state(OsCall& call)
 {
-    if (auto* list = pointer<GadgetList>(call.a[0])) {
-        change_gadget(*list, static_cast<std::uint32_t>(call.d[0]), static_cast<std::uint32_t>(call.d[1]),
-                      static_cast<std::uint32_t>(call.d[2]), static_cast<std::uint32_t>(call.d[4]),
-                      pointer<const char>(call.a[1]));
+    auto* list = pointer<GadgetList>(argument(call, SET_GADGET_STATE, 0));
+    if (list == nullptr) {
+        return 0;
     }
+    const auto gadget = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 1));
+    const auto mask = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 2));
+    const auto bits = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 3));
+    const auto value2 = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 5));
+    change_gadget(*list, gadget, mask, bits, value2, pointer<const char>(argument(call, SET_GADGET_STATE, 6)));
     return 0;
 }
 
 Register lvo_hide_gadgets(OsCall& call)
 {
-    if (auto* list = pointer<GadgetList>(call.a[0])) {
+    if (auto* list = pointer<GadgetList>(argument(call, HIDE_GADGETS, 0))) {
         hide_gadget_list(*list);
     }
     return 0;
@@ -109,13 +139,13 @@ Register lvo_hide_gadgets(OsCall& call)
 
 Register lvo_next_toolkit_message(OsCall& call)
 {
-    auto* port = pointer<MsgPort>(call.a[0]);
+    auto* port = pointer<MsgPort>(argument(call, NEXT_TOOLKIT_MESSAGE, 0));
     return reinterpret_cast<Register>(port != nullptr ? take_message(*port) : nullptr);
 }
 
 Register lvo_reply_toolkit_message(OsCall& call)
 {
-    reply_message(pointer<ToolkitMessage>(call.a[0]));
+    reply_message(pointer<ToolkitMessage>(argument(call, REPLY_TOOLKIT_MESSAGE, 0)));
     return 0;
 }
 

@@ -4,9 +4,5 @@ Library* DOSBase = nullptr;
 
 std::int32_t Execute(const char* command, Register input, Register output)
 {
-    OsCall call = os_call(DOSBase, dos_lvo::EXECUTE);
-    call.d[1] = reg(command);
-    call.d[2] = input;
-    call.d[3] = output;
-    return static_cast<std::int32_t>(PPCCallOS(call));
+    return static_cast<std::int32_t>(call_operation(DOSBase, dos_lvo::EXECUTE, {reg(command), input, output}));
 }

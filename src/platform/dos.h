@@ -4,10 +4,13 @@
 #include <cstdint>
 
 #include "platform/call_gate.h"
+#include "platform/operation.h"
 
+// Execute's vector offset and registers: command, input, output; the result in d0.
 namespace dos_lvo {
-constexpr std::int32_t EXECUTE = -222;
+constexpr Operation EXECUTE{-222, {D1, D2, D3}, D0};
 }
+static_assert(is_well_formed(dos_lvo::EXECUTE));
 
 constexpr const char* DOS_NAME = "dos.library";
 constexpr std::uint32_t DOS_MIN_VERSION = 36;

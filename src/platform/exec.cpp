@@ -2,30 +2,20 @@
 
 Library* OpenLibrary(const char* name, std::uint32_t version)
 {
-    OsCall call = os_call(AbsExecBase, exec_lvo::OPEN_LIBRARY);
-    call.a[1] = reg(name);
-    call.d[0] = version;
-    return reinterpret_cast<Library*>(PPCCallOS(call));
+    return reinterpret_cast<Library*>(call_operation(AbsExecBase, exec_lvo::OPEN_LIBRARY, {reg(name), version}));
 }
 
 void CloseLibrary(Library* library)
 {
-    OsCall call = os_call(AbsExecBase, exec_lvo::CLOSE_LIBRARY);
-    call.a[1] = reg(library);
-    PPCCallOS(call);
+    call_operation(AbsExecBase, exec_lvo::CLOSE_LIBRARY, {reg(library)});
 }
 
 void WaitPort(MsgPort* port)
 {
-    OsCall call = os_call(AbsExecBase, exec_lvo::WAIT_PORT);
-    call.a[0] = reg(port);
-    PPCCallOS(call);
+    call_operation(AbsExecBase, exec_lvo::WAIT_PORT, {reg(port)});
 }
 
 std::uint32_t SetSignal(std::uint32_t new_signals, std::uint32_t mask)
 {
-    OsCall call = os_call(AbsExecBase, exec_lvo::SET_SIGNAL);
-    call.d[0] = new_signals;
-    call.d[1] = mask;
-    return static_cast<std::uint32_t>(PPCCallOS(call));
+    return static_cast<std::uint32_t>(call_operation(AbsExecBase, exec_lvo::SET_SIGNAL, {new_signals, mask}));
 }

@@ -4,15 +4,22 @@
 #include <cstdint>
 
 #include "platform/call_gate.h"
+#include "platform/operation.h"
 
 struct MsgPort;
 
+// Each call's vector offset, the registers of its arguments in the order of
+// the wrapper's parameters, and the register of its result.
 namespace exec_lvo {
-constexpr std::int32_t SET_SIGNAL = -306;
-constexpr std::int32_t WAIT_PORT = -384;
-constexpr std::int32_t CLOSE_LIBRARY = -414;
-constexpr std::int32_t OPEN_LIBRARY = -552;
+//                                offset arguments    result    the arguments
+constexpr Operation SET_SIGNAL    {-306, {D0, D1},    D0};   // new_signals, mask
+constexpr Operation WAIT_PORT     {-384, {A0},        D0};   // port; the first message
+constexpr Operation CLOSE_LIBRARY {-414, {A1}};              // library
+constexpr Operation OPEN_LIBRARY  {-552, {A1, D0},    D0};   // name, version
 }  // namespace exec_lvo
+
+static_assert(all_well_formed(
+    {exec_lvo::SET_SIGNAL, exec_lvo::WAIT_PORT, exec_lvo::CLOSE_LIBRARY, exec_lvo::OPEN_LIBRARY}));
 
 // The break signal that Ctrl-C raises.
 constexpr std::uint32_t SIGBREAKF_CTRL_C = 1u << 12;

@@ -1,34 +1,40 @@
-// console.handler: the library record and its vectors.
+// console.handler: the library record and its vectors, each reading its
+// arguments by its operation's record in host/dos/console_handler.h.
+// Honours: every field of ConsoleWindowSpec, the output descriptor and the
+// longest wait of PUMP_CONSOLE, and the ending's text. A null window or text
+// is ignored.
 #include "host/dos/console/console_window.h"
 #include "host/exec/library.h"
 
 namespace {
 
-ConsoleWindow* window_of(const OsCall& call)
+// Every operation takes the window as its first argument, but the one that opens it.
+ConsoleWindow* window_of(const OsCall& call, const Operation& op)
 {
-    return reinterpret_cast<ConsoleWindow*>(call.a[0]);
+    return reinterpret_cast<ConsoleWindow*>(argument(call, op, 0));
 }
 
 Register lvo_open_console(OsCall& call)
 {
-    const auto* spec = reinterpret_cast<const ConsoleWindowSpec*>(call.a[0]);
+    const auto* spec = reinterpret_cast<const ConsoleWindowSpec*>(argument(call, console_lvo::OPEN_CONSOLE, 0));
     return spec != nullptr ? reg(open_console_window(*spec)) : 0;
 }
 
 Register lvo_pump_console(OsCall& call)
 {
-    ConsoleWindow* console = window_of(call);
+    ConsoleWindow* console = window_of(call, console_lvo::PUMP_CONSOLE);
     if (console == nullptr) {
         return 0;
     }
-    const int output = static_cast<int>(static_cast<std::intptr_t>(call.d[0]));
-    return pump_console_window(*console, output, static_cast<int>(call.d[1]));
+    const int output = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::PUMP_CONSOLE, 1)));
+    const int wait_ms = static_cast<int>(argument(call, console_lvo::PUMP_CONSOLE, 2));
+    return pump_console_window(*console, output, wait_ms);
 }
 
 Register lvo_show_ending(OsCall& call)
 {
-    ConsoleWindow* console = window_of(call);
-    const auto* ending = reinterpret_cast<const char*>(call.a[1]);
+    ConsoleWindow* console = window_of(call, console_lvo::SHOW_ENDING);
+    const auto* ending = reinterpret_cast<const char*>(argument(call, console_lvo::SHOW_ENDING, 1));
     if (console != nullptr && ending != nullptr) {
         show_console_ending(*console, ending);
     }
@@ -37,7 +43,7 @@ Register lvo_show_ending(OsCall& call)
 
 Register lvo_close_console(OsCall& call)
 {
-    if (ConsoleWindow* console = window_of(call)) {
+    if (ConsoleWindow* console = window_of(call, console_lvo::CLOSE_CONSOLE)) {
         close_console_window(console);
     }
     return 0;

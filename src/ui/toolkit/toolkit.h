@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/call_gate.h"
+#include "platform/operation.h"
 
 struct MsgPort;
 struct WindowDef;
@@ -37,20 +38,31 @@ constexpr std::uint32_t CLASS_GADGET = 0x49535550;
 constexpr std::uint32_t LEAVE_UNCHANGED = 0x80000000u;
 constexpr std::uint32_t GADGET_DISABLED = 1;
 
+// Each operation's vector offset, the registers of its arguments in the order
+// of the wrapper's parameters, and the register of its result, if it has one.
 namespace toolkit_lvo {
-constexpr std::int32_t OPEN_SCREEN_CONTEXT = -30;
-constexpr std::int32_t CLOSE_SCREEN_CONTEXT = -36;
-constexpr std::int32_t OPEN_TOOLKIT_WINDOW = -42;
-constexpr std::int32_t CLOSE_TOOLKIT_WINDOW = -54;
-constexpr std::int32_t DRAW_BEVEL_BOXES = -114;
-constexpr std::int32_t BUILD_GADGETS = -126;
-constexpr std::int32_t RELEASE_GADGETS = -132;
-constexpr std::int32_t SHOW_GADGETS = -138;
-constexpr std::int32_t SET_GADGET_STATE = -156;
-constexpr std::int32_t HIDE_GADGETS = -174;
-constexpr std::int32_t NEXT_TOOLKIT_MESSAGE = -180;
-constexpr std::int32_t REPLY_TOOLKIT_MESSAGE = -186;
+//                                        offset arguments                      result    the arguments
+constexpr Operation OPEN_SCREEN_CONTEXT   {-30,  {A0, D0},                      D0};   // null, 1
+constexpr Operation CLOSE_SCREEN_CONTEXT  {-36,  {A0}};                                // context
+constexpr Operation OPEN_TOOLKIT_WINDOW   {-42,  {A0, A1, D0},                  D0};   // context, def, 0
+constexpr Operation CLOSE_TOOLKIT_WINDOW  {-54,  {A0, D0}};                            // window, 0
+constexpr Operation DRAW_BEVEL_BOXES      {-114, {A0, A1, A2, D0, D1}};                // context, window, boxes, 0, 0
+constexpr Operation BUILD_GADGETS         {-126, {A0, A1, D0, D1, A2},          D0};   // context, table, 0, 0, null
+constexpr Operation RELEASE_GADGETS       {-132, {A0}};                                // list
+constexpr Operation SHOW_GADGETS          {-138, {A0, A1}};                            // window, list
+constexpr Operation SET_GADGET_STATE      {-156, {A0, D0, D1, D2, D3, D4, A1}};        // list, gadget, mask, bits,
+                                                                                       //   value1, value2, text
+constexpr Operation HIDE_GADGETS          {-174, {A0}};                                // list
+constexpr Operation NEXT_TOOLKIT_MESSAGE  {-180, {A0},                          D0};   // port
+constexpr Operation REPLY_TOOLKIT_MESSAGE {-186, {A0}};                                // message
 }  // namespace toolkit_lvo
+
+static_assert(all_well_formed({toolkit_lvo::OPEN_SCREEN_CONTEXT, toolkit_lvo::CLOSE_SCREEN_CONTEXT,
+                               toolkit_lvo::OPEN_TOOLKIT_WINDOW, toolkit_lvo::CLOSE_TOOLKIT_WINDOW,
+                               toolkit_lvo::DRAW_BEVEL_BOXES, toolkit_lvo::BUILD_GADGETS,
+                               toolkit_lvo::RELEASE_GADGETS, toolkit_lvo::SHOW_GADGETS,
+                               toolkit_lvo::SET_GADGET_STATE, toolkit_lvo::HIDE_GADGETS,
+                               toolkit_lvo::NEXT_TOOLKIT_MESSAGE, toolkit_lvo::REPLY_TOOLKIT_MESSAGE}));
 
 // Each takes the toolkit library's base first.
 ScreenContext* open_screen_context(Library* base);
