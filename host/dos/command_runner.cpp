@@ -22,9 +22,9 @@
 #include "host/dos/leftovers.h"
 #include "host/dos/program_search.h"
 #include "host/dos/terminal.h"
-#include "host/dos/text_encoding.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
+#include "host/text/utf8.h"
 
 namespace {
 
