@@ -1,45 +1,86 @@
 #include "host/dos/child_process.h"
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 
 extern char** environ;
 
 namespace {
 
-// The child's standard streams, and nothing else: the sources are either
-// the target itself (dup2 onto itself clears close-on-exec) or above 2, so
-// no dup2 overwrites a source that a later one still needs.
-bool set_streams(posix_spawn_file_actions_t& actions, ChildStreams streams)
+// The kernel's signal numbers run to 64; the C library hides 32 and 33,
+// which it uses itself, from sigaction and sigprocmask, so the child's start
+// goes to the kernel directly.
+constexpr int KERNEL_SIGNALS = 64;
+constexpr std::size_t KERNEL_SIGSET_BYTES = KERNEL_SIGNALS / 8;
+constexpr std::size_t CHILD_STACK_BYTES = 64 * 1024;
+
+void set_kernel_mask(const std::uint64_t* mask, std::uint64_t* old)
 {
-    return posix_spawn_file_actions_adddup2(&actions, streams.input, 0) == 0
-           && posix_spawn_file_actions_adddup2(&actions, streams.output, 1) == 0
-           && posix_spawn_file_actions_adddup2(&actions, streams.error, 2) == 0
-           && posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+    syscall(SYS_rt_sigprocmask, SIG_SETMASK, mask, old, KERNEL_SIGSET_BYTES);
 }
 
-// Its own process group, nothing blocked, every signal at its default.
-bool set_clean_signals(posix_spawnattr_t& attributes)
+struct ChildPlan {
+    const char* path;
+    char* const* argv;
+    ChildStreams streams;
+    int error;   // set by the child when it cannot become the tool
+};
+
+// `from` becomes `to`, open across the exec. dup2 onto itself keeps the
+// close-on-exec flag, so that case clears it instead.
+__attribute__((no_sanitize("address", "undefined"))) bool place(int from, int to)
 {
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    return posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK
-                                                     | POSIX_SPAWN_SETSIGDEF) == 0
-           && posix_spawnattr_setpgroup(&attributes, 0) == 0 && posix_spawnattr_setsigmask(&attributes, &none) == 0
-           && posix_spawnattr_setsigdefault(&attributes, &all) == 0;
+    if (from == to) {
+        return fcntl(to, F_SETFD, 0) == 0;
+    }
+    return dup2(from, to) == to;
+}
+
+// Runs in the child, on its own stack, sharing the parent's memory until the
+// exec: only system calls here, no allocation, no locks.
+__attribute__((no_sanitize("address", "undefined"))) int become_tool(void* data)
+{
+    auto* plan = static_cast<ChildPlan*>(data);
+    // A zeroed kernel sigaction is SIG_DFL with no flags on every
+    // architecture; SIGKILL and SIGSTOP refuse it, harmlessly.
+    unsigned long default_action[8] = {};
+    for (int sig = 1; sig <= KERNEL_SIGNALS; ++sig) {
+        syscall(SYS_rt_sigaction, sig, default_action, nullptr, KERNEL_SIGSET_BYTES);
+    }
+    const ChildStreams& streams = plan->streams;
+    // The sources are the target itself or above 2, so no placement
+    // overwrites a source that a later one still needs.
+    const bool ready = setsid() >= 0
+                       && (streams.terminal < 0 || ioctl(streams.terminal, TIOCSCTTY, 0) == 0)
+                       && place(streams.input, 0) && place(streams.output, 1) && place(streams.error, 2)
+                       && syscall(SYS_close_range, 3U, ~0U, 0U) == 0;
+    if (ready) {
+        const std::uint64_t none = 0;
+        set_kernel_mask(&none, nullptr);
+        execve(plan->path, plan->argv, environ);
+    }
+    plan->error = errno != 0 ? errno : EINVAL;
+    _exit(127);
 }
 
 }  // namespace
 
-// posix_spawn rather than fork: the program has the toolkit and its
-// libraries mapped, and copying their page tables for each tool, only for
-// the copy to exec at once, was most of a short tool's start. glibc's
-// posix_spawn shares the memory until the exec and reports a failed exec
-// as its result.
+// clone with a shared memory and the parent suspended until the exec, as
+// posix_spawn does it, rather than fork: the program has the toolkit and its
+// libraries mapped, and copying their page tables for each tool, only for the
+// copy to exec at once, was most of a short tool's start. posix_spawn itself
+// cannot be used: it leaves the C library's own signals ignored in the child,
+// and it cannot give the child a controlling terminal.
 StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams)
 {
     std::vector<char*> vector;
@@ -47,25 +88,30 @@ StartedChild start_child(const std::string& path, const std::vector<std::string>
         vector.push_back(const_cast<char*>(word.c_str()));
     }
     vector.push_back(nullptr);
+    ChildPlan plan{path.c_str(), vector.data(), streams, 0};
 
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0) {
-        return {-1, ENOMEM};
+    void* stack = mmap(nullptr, CHILD_STACK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
+                       -1, 0);
+    if (stack == MAP_FAILED) {
+        return {-1, errno};
     }
-    if (posix_spawnattr_init(&attributes) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return {-1, ENOMEM};
+    // No handler of ours may run in the child while it shares our memory:
+    // every signal stays blocked until it has put each one to its default.
+    const std::uint64_t all = ~std::uint64_t{0};
+    std::uint64_t old_mask = 0;
+    set_kernel_mask(&all, &old_mask);
+    const pid_t pid = clone(become_tool, static_cast<char*>(stack) + CHILD_STACK_BYTES,
+                            CLONE_VM | CLONE_VFORK | SIGCHLD, &plan);
+    const int clone_error = errno;
+    set_kernel_mask(&old_mask, nullptr);
+    munmap(stack, CHILD_STACK_BYTES);
+    if (pid < 0) {
+        return {-1, clone_error};
     }
-    pid_t pid = -1;
-    int error = ENOMEM;
-    if (set_streams(actions, streams) && set_clean_signals(attributes)) {
-        error = posix_spawn(&pid, path.c_str(), &actions, &attributes, vector.data(), environ);
-    }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        return {-1, error};
+    if (plan.error != 0) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return {-1, plan.error};
     }
     return {pid, 0};
 }

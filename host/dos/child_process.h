@@ -1,6 +1,6 @@
 // Starting a tool as a child process: by its path, with an argument vector
-// and no shell, with a clean signal state and only the three standard
-// descriptors, in a process group of its own.
+// and no shell, with every signal at its default and none blocked, with only
+// the three standard descriptors, in a session of its own.
 #pragma once
 
 #include <sys/types.h>
@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-// The descriptors that become the child's 0, 1 and 2.
+// The descriptors that become the child's 0, 1 and 2, and the terminal that
+// becomes its controlling terminal (-1: none, the session has no terminal).
 struct ChildStreams {
     int input;
     int output;
     int error;
+    int terminal = -1;
 };
 
 struct StartedChild {

@@ -18,10 +18,13 @@
 #include "host/dos/child_process.h"
 #include "host/dos/command_line.h"
 #include "host/dos/console_client.h"
+#include "host/dos/end_signals.h"
+#include "host/dos/leftovers.h"
 #include "host/dos/program_search.h"
-#include "host/dos/text_encoding.h"
+#include "host/dos/terminal.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
+#include "host/text/utf8.h"
 
 namespace {
 
@@ -45,8 +48,7 @@ void report(const std::string& text)
 struct Console {
     Library* handler = nullptr;
     ConsoleWindow* window = nullptr;
-    int master = -1;
-    int slave = -1;
+    Terminal terminal;
     bool closed = false;   // by the user
 };
 
@@ -61,30 +63,6 @@ void close_descriptor(int& fd)
 std::string with_reason(const std::string& text)
 {
     return text + " (" + std::strerror(errno) + ")";
-}
-
-// A pseudo-terminal, so that the tool's output is line-buffered and live.
-// Output processing is off: the console sees the bytes as the tool wrote them.
-std::string open_terminal(Console& console)
-{
-    console.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    char name[128];
-    if (console.master < 0 || grantpt(console.master) != 0 || unlockpt(console.master) != 0
-        || ptsname_r(console.master, name, sizeof name) != 0) {
-        return with_reason("cannot open a terminal");
-    }
-    console.slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (console.slave < 0) {
-        return with_reason("cannot open a terminal");
-    }
-    struct termios settings = {};
-    if (tcgetattr(console.slave, &settings) == 0) {
-        settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        tcsetattr(console.slave, TCSANOW, &settings);
-    }
-    fcntl(console.master, F_SETFL, fcntl(console.master, F_GETFL) | O_NONBLOCK);
-    return {};
 }
 
 // Opens the console handler when a line first needs it. Without it, or
@@ -140,12 +118,13 @@ std::string open_streams(const CommandLine& line, Console& console, ChildStreams
             streams.error = STDOUT_FILENO;
             return {};
         }
-        const std::string failure = open_terminal(console);
+        const std::string failure = open_terminal(console.terminal);
         if (!failure.empty()) {
             return failure;
         }
-        streams.output = console.slave;
-        streams.error = console.slave;
+        streams.output = console.terminal.slave;
+        streams.error = console.terminal.slave;
+        streams.terminal = console.terminal.slave;
     }
     return {};
 }
@@ -158,7 +137,8 @@ struct Ending {
 
 // Ending a tool that was asked to stop: SIGINT to its process group (the
 // platform's break), SIGTERM if it has not ended two seconds later, SIGKILL
-// after two more.
+// after two more. Each is followed by SIGCONT: a stopped tool would hold
+// them until it is continued.
 struct Escalation {
     int sent = 0;
     Clock::time_point next;
@@ -174,15 +154,29 @@ void escalate(pid_t pid, Escalation& escalation, bool stop_asked)
     } else {
         return;
     }
+    kill(-pid, SIGCONT);
     ++escalation.sent;
     escalation.next = now + ESCALATION_DELAY;
+}
+
+// The break sequence for what the tool of session `session` left behind;
+// `wait` is one round of waiting between looks.
+template <typename Wait>
+void end_leftovers(pid_t session, Wait wait)
+{
+    LeftoverSweep sweep;
+    sweep.session = session;
+    while (sweep_leftovers(sweep)) {
+        wait();
+    }
 }
 
 // The tool that runs now, so that the program never ends and leaves it behind.
 pid_t running_tool = -1;
 
 // At the program's exit, also when it is forced by a lost display: a tool
-// still running gets a break, then SIGTERM and SIGKILL, and is reaped.
+// still running gets a break, then SIGTERM and SIGKILL, and is reaped, and
+// so is what it left behind.
 void stop_running_tool()
 {
     const pid_t pid = running_tool;
@@ -195,13 +189,24 @@ void stop_running_tool()
         escalate(pid, escalation, true);
         poll(nullptr, 0, POLL_MS);
     }
+    end_leftovers(pid, [] { poll(nullptr, 0, POLL_MS); });
 }
 
-// Follows the tool until it has ended and, in a console, its output is
-// drained. A break in the console, a closed console or the program's own
-// break request (Ctrl-C from its terminal, which the tool in its own process
-// group does not see) stops the tool.
-Ending watch_tool(Console& console, pid_t pid)
+// A tool that stopped itself (SIGSTOP) would seem to run on with nothing to
+// show; it is said once per stop.
+void say_stopped(const std::string& command, int status)
+{
+    const int number = WSTOPSIG(status);
+    const char* name = strsignal(number);
+    report(command + ": stopped by signal " + std::to_string(number) + " (" + (name != nullptr ? name : "unknown")
+           + "); a break (Ctrl-C) or closing its console ends it");
+}
+
+// Follows the tool until it has ended, what it left behind has ended too
+// and, in a console, its output is drained. A break in the console, a closed console, the program's own
+// break request (Ctrl-C from its terminal, which the tool in its own session
+// does not see) or SIGTERM, SIGHUP or SIGQUIT to the program stops the tool.
+Ending watch_tool(Console& console, pid_t pid, const std::string& command)
 {
     static const bool hooked = std::atexit(stop_running_tool) == 0;
     static_cast<void>(hooked);
@@ -210,13 +215,18 @@ Ending watch_tool(Console& console, pid_t pid)
     bool exited = false;
     bool output_open = console.window != nullptr;
     Escalation escalation;
+    LeftoverSweep sweep;
+    sweep.session = pid;
+    bool leftovers = true;
     Clock::time_point exit_time;
     Clock::time_point quiet_until;
     while (true) {
         if (!exited) {
             int status = 0;
-            const pid_t result = waitpid(pid, &status, WNOHANG);
-            if (result == pid || (result < 0 && errno != EINTR)) {
+            const pid_t result = waitpid(pid, &status, WNOHANG | WUNTRACED);
+            if (result == pid && WIFSTOPPED(status)) {
+                say_stopped(command, status);
+            } else if (result == pid || (result < 0 && errno != EINTR)) {
                 exited = true;
                 running_tool = -1;
                 ending = {result == pid, status};
@@ -224,14 +234,19 @@ Ending watch_tool(Console& console, pid_t pid)
                 quiet_until = exit_time + DRAIN_QUIET;
             }
         }
+        // What the tool left behind gets the break sequence from its end
+        // on, while its output is still shown.
+        if (exited && leftovers) {
+            leftovers = sweep_leftovers(sweep);
+        }
         const Clock::time_point now = Clock::now();
-        if (exited && (!output_open || now >= quiet_until || now >= exit_time + DRAIN_LONGEST)) {
+        if (exited && !leftovers && (!output_open || now >= quiet_until || now >= exit_time + DRAIN_LONGEST)) {
             return ending;
         }
         Register events = 0;
         if (console.window != nullptr) {
             const int wait_ms = exited ? static_cast<int>(DRAIN_QUIET.count()) : POLL_MS;
-            events = pump_console(console.handler, console.window, output_open ? console.master : -1, wait_ms);
+            events = pump_console(console.handler, console.window, output_open ? console.terminal.master : -1, wait_ms);
             output_open = output_open && (events & CONSOLE_OUTPUT_ENDED) == 0;
             console.closed = console.closed || (events & CONSOLE_CLOSED) != 0;
         } else {
@@ -244,7 +259,8 @@ Ending watch_tool(Console& console, pid_t pid)
             }
             continue;
         }
-        escalate(pid, escalation, (events & (CONSOLE_BREAK | CONSOLE_CLOSED)) != 0 || break_pending());
+        escalate(pid, escalation,
+                 (events & (CONSOLE_BREAK | CONSOLE_CLOSED)) != 0 || break_pending() || end_signal_caught() != 0);
     }
 }
 
@@ -266,7 +282,7 @@ std::string describe_ending(const std::string& command, const Ending& ending)
 // until the program gets a break request.
 void finish_console(Console& console, const std::string& ending)
 {
-    close_descriptor(console.slave);
+    close_descriptor(console.terminal.slave);
     if (!console.closed && !ending.empty() && !break_pending()) {
         show_console_ending(console.handler, console.window, ending);
         while ((pump_console(console.handler, console.window, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0
@@ -274,7 +290,7 @@ void finish_console(Console& console, const std::string& ending)
         }
     }
     close_console(console.handler, console.window);
-    close_descriptor(console.master);
+    close_descriptor(console.terminal.master);
 }
 
 }  // namespace
@@ -317,19 +333,23 @@ std::int32_t run_command_line(Runner& runner, const char* text)
             argv.push_back(latin1_to_utf8(word));
         }
         std::fflush(nullptr);   // what the program wrote comes before the tool's output
+        adopt_orphans();
+        catch_end_signals();
         const StartedChild child = start_child(program.path, argv, streams);
         for (int& fd : opened) {
             close_descriptor(fd);
         }
         // The tool holds the terminal now: its end is the end of the output.
-        close_descriptor(console.slave);
+        close_descriptor(console.terminal.slave);
         if (child.pid < 0) {
             errno = child.error;
             failure = with_reason(command + ": cannot be started");
         } else {
-            ending = watch_tool(console, child.pid);
+            ending = watch_tool(console, child.pid, command);
         }
     }
+    const int end_signal = end_signal_caught();
+    release_end_signals();
     for (int& fd : opened) {
         close_descriptor(fd);
     }
@@ -340,12 +360,15 @@ std::int32_t run_command_line(Runner& runner, const char* text)
         last_line = describe_ending(command, ending);
     }
     // After a break request the console does not wait to be closed: its ending is told here.
-    const bool told_here = console.window == nullptr || break_pending();
+    const bool told_here = console.window == nullptr || break_pending() || end_signal != 0;
     if (console.window != nullptr) {
-        finish_console(console, last_line);
+        finish_console(console, told_here ? std::string() : last_line);
     }
     if (told_here && !last_line.empty() && !succeeded) {
         report(last_line);
+    }
+    if (end_signal != 0) {
+        end_by_signal(end_signal);
     }
     return succeeded ? DOSTRUE : 0;
 }

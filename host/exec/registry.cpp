@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,8 +40,12 @@ Library* find_by_name(const std::vector<Library*>& libraries, const char* name)
 std::string program_folder()
 {
     char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) {
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    // A result that fills the buffer may be cut short, and a shortened
+    // path could name another folder: no folder rather than a wrong one.
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) {
+        std::fprintf(stderr, "KestrilonGUI: the program's own folder cannot be read (%s)\n",
+                     length < 0 ? std::strerror(errno) : "path too long");
         return {};
     }
     path[length] = '\0';

@@ -16,13 +16,13 @@ extern "C" void on_interrupt(int)
 
 }  // namespace
 
-void install_break_handler()
+bool install_break_handler()
 {
     struct sigaction action = {};
     action.sa_handler = on_interrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+    return sigaction(SIGINT, &action, nullptr) == 0;
 }
 
 std::uint32_t set_signal(std::uint32_t new_signals, std::uint32_t mask)

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-void install_break_handler();
+// False when Ctrl-C cannot be caught; it then ends the program at once.
+bool install_break_handler();
 // Sets the bits of `mask` to those of `new_signals`; returns the bits as they were.
 std::uint32_t set_signal(std::uint32_t new_signals, std::uint32_t mask);
 // Whether a break request is pending; it stays pending, for the start-up to

@@ -5,65 +5,20 @@ namespace {
 constexpr char32_t INVALID = 0xFFFFFFFF;
 
 // Decodes the character at `text[i]` and advances `i` past it; a malformed
-// sequence yields INVALID and skips one byte.
+// or cut-off sequence yields INVALID and skips one byte.
 char32_t next_character(const std::string& text, std::size_t& i)
 {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
     char32_t c = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        c = lead & 0x07;
-    } else {
+    const int length = utf8_sequence(text, i, c);
+    if (length <= 0) {
         ++i;
         return INVALID;
     }
-    if (i + length > text.size()) {
-        ++i;
-        return INVALID;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return INVALID;
-        }
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    i += length;
+    i += static_cast<std::size_t>(length);
     return c;
 }
 
-void append_latin1(std::string& out, unsigned char c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
-
-std::string latin1_to_utf8(const char* text)
-{
-    std::string out;
-    for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
-        append_latin1(out, static_cast<unsigned char>(*p));
-    }
-    return out;
-}
 
 void utf8_to_latin1(const std::string& text, char* buffer, std::size_t size)
 {
@@ -90,7 +45,7 @@ FieldText keep_field_text(const std::string& text, std::size_t cursor, std::size
         const std::size_t start = i;
         const char32_t c = next_character(text, i);
         if (count < limit && c != INVALID && is_text_field_character(c)) {
-            append_latin1(kept.text, static_cast<unsigned char>(c));
+            append_utf8(kept.text, c);
             ++count;
         }
         if (start < cursor) {

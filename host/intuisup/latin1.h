@@ -1,13 +1,13 @@
 // The program's texts are ISO-8859-1; FLTK's are UTF-8. These convert
-// between the two and keep a text field's contents to what ISO-8859-1 can
-// hold within the field's limit.
+// UTF-8 to the program's texts and keep a text field's contents to what
+// ISO-8859-1 can hold within the field's limit; the other way is
+// latin1_to_utf8.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-// The text as UTF-8; every ISO-8859-1 byte is one character.
-std::string latin1_to_utf8(const char* text);
+#include "host/text/utf8.h"
 
 // Writes the UTF-8 `text` as ISO-8859-1 into `buffer` of `size` bytes (at
 // least 1), at most size - 1 characters and the terminator. Characters that

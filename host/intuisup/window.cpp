@@ -111,7 +111,7 @@ HostWindow* open_host_window(const WindowDef& def)
     window->widget = new MainWindow(*window, def);
     window->widget->end();
     Fl_Group::current(current);
-    window->widget->copy_label(latin1_to_utf8(def.title).c_str());
+    window->widget->copy_label(latin1_to_utf8(def.title != nullptr ? def.title : "").c_str());
     window->widget->callback(close_requested, window);
     window->widget->show();
     place_and_activate(*window->widget, def);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/main.h"
 #include "host/dos/dos_library.h"
@@ -38,7 +39,10 @@ int main(int argc, char* argv[])
     if (!open_standard_streams()) {
         return EXIT_NO_STREAM;
     }
-    install_break_handler();
+    if (!install_break_handler()) {
+        std::fprintf(stderr, "KestrilonGUI: Ctrl-C cannot be caught (%s): it ends the program at once\n",
+                     std::strerror(errno));
+    }
     add_resident_library(dos_library());
     DOSBase = open_library(DOS_NAME, DOS_MIN_VERSION);
     if (DOSBase == nullptr) {

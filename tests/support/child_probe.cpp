@@ -1,13 +1,50 @@
 // A stand-in tool that reports what it was given beyond its arguments: its
-// open descriptors, signal mask and dispositions, process group and streams.
+// open descriptors, signal mask and dispositions, process group, session,
+// controlling terminal and streams.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
+
+namespace {
+
+// The kernel's view, which also holds the signals the C library keeps to
+// itself (32 and 33), which sigaction does not report.
+std::string status_field(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(name + ":\t", 0) == 0) {
+            return line.substr(name.size() + 2);
+        }
+    }
+    return "?";
+}
+
+// Writes to /dev/tty, the controlling terminal, so that the caller sees
+// where that goes; or says why it cannot be opened.
+void write_to_tty()
+{
+    const int tty = open("/dev/tty", O_WRONLY | O_NOCTTY);
+    if (tty < 0) {
+        std::printf("/dev/tty: %s\n", std::strerror(errno));
+        return;
+    }
+    const char text[] = "/dev/tty: reached\n";
+    static_cast<void>(write(tty, text, sizeof text - 1));
+    close(tty);
+}
+
+}  // namespace
 
 int main()
 {
@@ -39,9 +76,13 @@ int main()
     struct stat null = {};
     const bool input_is_null = fstat(0, &input) == 0 && stat("/dev/null", &null) == 0 && input.st_rdev == null.st_rdev
                                && S_ISCHR(input.st_mode);
-    std::printf("fds:%s\nblocked:%s\nignored:%s\nown group: %s\nstdout terminal: %s\nstderr terminal: %s\n"
-                "stdin null: %s\n",
-                fds.c_str(), blocked.c_str(), ignored.c_str(), getpgrp() == getpid() ? "yes" : "no",
-                isatty(1) ? "yes" : "no", isatty(2) ? "yes" : "no", input_is_null ? "yes" : "no");
+    std::fflush(stdout);
+    write_to_tty();
+    std::printf("fds:%s\nblocked:%s\nignored:%s\nSigBlk: %s\nSigIgn: %s\nown group: %s\nown session: %s\n"
+                "stdout terminal: %s\nstderr terminal: %s\nstdin null: %s\n",
+                fds.c_str(), blocked.c_str(), ignored.c_str(), status_field("SigBlk").c_str(),
+                status_field("SigIgn").c_str(), getpgrp() == getpid() ? "yes" : "no",
+                getsid(0) == getpid() ? "yes" : "no", isatty(1) ? "yes" : "no", isatty(2) ? "yes" : "no",
+                input_is_null ? "yes" : "no");
     return 0;
 }

@@ -25,6 +25,7 @@ TEST(FieldText, KeepsOnlyIso88591CharactersWithinTheLimit)
         {"Latin-1 letters stay", "caf\u00E9", 5, 30, "caf\u00E9", 5},
         {"control characters go", "a\tb\nc", 5, 30, "abc", 3},
         {"malformed UTF-8 goes", "a\xFF\xC3z", 2, 30, "az", 1},
+        {"an overlong slash is no slash", "a\xC0\xAF\xE0\x80\xAFz", 7, 30, "az", 2},
         {"cut after the limit", "abcdef", 6, 3, "abc", 3},
         {"limit counts characters, not bytes", "\u00E9\u00E9\u00E9\u00E9", 8, 3, "\u00E9\u00E9\u00E9", 6},
         {"cursor before a refused character", "ab\u20AC", 1, 30, "ab", 1},
@@ -49,7 +50,8 @@ TEST(FieldText, ConvertsToTheProgramsBufferWithoutWritingPastIt)
     EXPECT_EQ(buffer[4], '#');
     utf8_to_latin1("a\u20ACb", buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "ab");
-    EXPECT_EQ(latin1_to_utf8("caf\xE9"), "caf\u00E9");
+    utf8_to_latin1("..\xC0\xAF..", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "....");
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ struct StandInConsole {
                 // As a lost display ends the program from inside the console's event handling.
                 std::exit(EXIT_ON_TRIGGER);
             }
+            if (signal_on_trigger != 0) {
+                kill(getpid(), signal_on_trigger);
+            }
             events |= user_action;
             user_closed = user_action == CONSOLE_CLOSED;
         }
@@ -123,6 +126,7 @@ struct StandInConsole {
     RecordingLibrary library;
     bool display = true;
     bool exit_on_trigger = false;
+    int signal_on_trigger = 0;   // sent to the program
     std::string trigger;
     Register user_action = CONSOLE_BREAK;
     bool triggered = false;
@@ -402,8 +406,9 @@ TEST_F(RunnerTest, WithWaitTheConsoleStaysEvenAfterSuccess)
     EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: ended with return code 0"});
 }
 
-// The tool sees a terminal, NIL: as input, a clean signal state, its own
-// process group and nothing of ours beyond the three standard descriptors.
+// The tool sees a terminal, NIL: as input, a clean signal state (also for
+// the C library's own signals), its own session whose controlling terminal
+// is the console's, and nothing of ours beyond the three standard descriptors.
 TEST_F(RunnerTest, TheToolGetsOnlyItsStandardStreamsAndACleanSignalState)
 {
     ASSERT_EQ(unlink((folder_ + "/Kestrilon").c_str()), 0);
@@ -425,8 +430,9 @@ TEST_F(RunnerTest, TheToolGetsOnlyItsStandardStreamsAndACleanSignalState)
     sigprocmask(SIG_SETMASK, &old_mask, nullptr);
     close(leaked);
     EXPECT_EQ(console_.output,
-              "fds: 0 1 2\nblocked:\nignored:\nown group: yes\nstdout terminal: yes\nstderr terminal: yes\n"
-              "stdin null: yes\n");
+              "/dev/tty: reached\nfds: 0 1 2\nblocked:\nignored:\nSigBlk: 0000000000000000\n"
+              "SigIgn: 0000000000000000\nown group: yes\nown session: yes\nstdout terminal: yes\n"
+              "stderr terminal: yes\nstdin null: yes\n");
 }
 
 struct BreakCase {
@@ -487,10 +493,11 @@ INSTANTIATE_TEST_SUITE_P(Breaks, RunnerBreak, ::testing::ValuesIn(break_cases), 
 
 struct LeftoverCase {
     const char* name;
-    std::string tool;
+    std::string tool;   // writes the pid of what it leaves behind to "$0.left"
     std::string output;
     std::chrono::milliseconds earliest;   // from the start of the line until Execute returns
     std::chrono::milliseconds latest;
+    bool outlives;      // what it left behind is still running when Execute returns
 };
 
 void PrintTo(const LeftoverCase& c, std::ostream* os)
@@ -501,17 +508,32 @@ void PrintTo(const LeftoverCase& c, std::ostream* os)
 class RunnerLeftover : public RunnerTest, public ::testing::WithParamInterface<LeftoverCase> {};
 
 // Execute follows the tool, not its output: a tool that closes its output
-// early is still waited for, and a child it leaves behind holding the output
-// open keeps the console only while output comes, and two seconds at most.
-TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolHasEnded)
+// early is still waited for. What it leaves behind in its session gets the
+// break sequence from the tool's end on (SIGINT, SIGTERM 2 s later, SIGKILL
+// after 2 more), and is shown while it writes; only a process that left the
+// session on purpose outlives the line.
+TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolAndWhatItLeftHaveEnded)
 {
     const LeftoverCase& c = GetParam();
     write_tool("Kestrilon", "echo $$ > \"$0.group\"\n" + c.tool);
     const auto start = Clock::now();
     EXPECT_EQ(run("Kestrilon -1" + CON), -1);
     const auto taken = Clock::now() - start;
-    // What the tool left behind is in its process group.
+    const std::string left = read_file(folder_ + "/Kestrilon.left");
+    const pid_t leftover = left.empty() ? 0 : static_cast<pid_t>(std::stol(left));
+    errno = 0;
+    const bool running = leftover > 0 && kill(leftover, 0) == 0;
+    const int lookup_error = errno;
     kill(-static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.group"))), SIGKILL);
+    if (running) {
+        // should it outlive the line: as the orphans' reaper, the runner is its parent now
+        kill(leftover, SIGKILL);
+        waitpid(leftover, nullptr, 0);
+    }
+    if (leftover > 0) {
+        EXPECT_EQ(running, c.outlives);
+        EXPECT_EQ(lookup_error, c.outlives ? 0 : ESRCH);
+    }
     EXPECT_GE(taken, c.earliest);
     EXPECT_LT(taken, c.latest);
     EXPECT_EQ(console_.output.substr(0, c.output.size()), c.output);
@@ -520,9 +542,18 @@ TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolHasEnded)
 }
 
 const LeftoverCase leftover_cases[] = {
-    {"ClosesItsOutputEarly", "echo early\nexec >&- 2>&-\nsleep 1\n", "early\n", 1000ms, 1500ms},
-    {"LeavesAQuietChild", "sleep 30 &\necho done\n", "done\n", 0ms, 800ms},
-    {"LeavesAChattyChild", "(while :; do echo tick; sleep 0.05; done) &\nsleep 0.1\n", "tick\n", 2000ms, 2800ms},
+    {"ClosesItsOutputEarly", "echo early\nexec >&- 2>&-\nsleep 1\n", "early\n", 1000ms, 1500ms, false},
+    {"LeavesAQuietChild", "sleep 30 &\necho $! > \"$0.left\"\necho done\n", "done\n", 0ms, 800ms, false},
+    {"LeavesAChattyChild", "(while :; do echo tick; sleep 0.05; done) &\necho $! > \"$0.left\"\nsleep 0.1\n",
+     "tick\n", 0ms, 800ms, false},
+    // The shell starts it with SIGINT ignored; SIGTERM ends it.
+    {"LeavesAChildDeafToTheHangUp",
+     "(trap '' HUP; while :; do echo tick; sleep 0.05; done) &\necho $! > \"$0.left\"\nsleep 0.1\n", "tick\n",
+     2000ms, 2800ms, false},
+    {"LeavesAChildThatOnlySigkillEnds",
+     "(trap '' HUP INT TERM; exec sleep 30) &\necho $! > \"$0.left\"\nsleep 0.2\n", "", 4200ms, 5000ms, false},
+    {"LeavesADaemonInASessionOfItsOwn", "setsid sleep 30 &\necho $! > \"$0.left\"\nsleep 0.1\n", "", 0ms, 800ms,
+     true},
 };
 
 std::string leftover_name(const ::testing::TestParamInfo<LeftoverCase>& info)
@@ -635,6 +666,61 @@ TEST_F(RunnerExitDeathTest, TheProgramsEndStopsTheRunningTool)
         EXPECT_EQ(errno, ESRCH);
         kill(-pid, SIGKILL);   // should it have been left running
     }
+}
+
+class RunnerEndSignalDeathTest : public RunnerTest, public ::testing::WithParamInterface<int> {};
+
+// SIGTERM, SIGHUP or SIGQUIT to the program while a tool runs: the tool gets
+// the break and is reaped, then the program ends by the same signal. Before
+// and after a run the signals keep their dispositions.
+TEST_P(RunnerEndSignalDeathTest, TheToolIsStoppedAndTheProgramEndsByTheSignal)
+{
+    const int signal = GetParam();
+    EXPECT_EQ(run("Kestrilon -1" + CON), -1);
+    struct sigaction after = {};
+    sigaction(signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+
+    write_tool("Kestrilon",
+               "trap 'echo INT >> \"$0.log\"; exit 1' INT\necho $$ > \"$0.pid\"\necho ready\n"
+               "while :; do sleep 0.1; done\n");
+    console_.trigger = "ready";
+    console_.signal_on_trigger = signal;
+    EXPECT_EXIT(run("Kestrilon" + CON), ::testing::KilledBySignal(signal), "");
+    const std::string tool = folder_ + "/Kestrilon";
+    EXPECT_EQ(read_file(tool + ".log"), "INT\n");
+    const pid_t pid = static_cast<pid_t>(std::stol(read_file(tool + ".pid")));
+    errno = 0;
+    EXPECT_EQ(kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+    kill(-pid, SIGKILL);   // should it have been left running
+}
+
+std::string signal_name(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == SIGTERM ? "Sigterm" : info.param == SIGHUP ? "Sighup" : "Sigquit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RunnerEndSignalDeathTest, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT),
+                         signal_name);
+
+// A tool that stops itself is said to be stopped, and a break continues it,
+// so that its SIGINT arrives at once.
+TEST_F(RunnerTest, AStoppedToolIsSaidAndABreakEndsIt)
+{
+    write_tool("Kestrilon", "(sleep 0.3; echo ready) &\nkill -STOP $$\nwhile :; do sleep 0.1; done\n");
+    console_.trigger = "ready";
+    console_.user_action = CONSOLE_BREAK;
+    const std::string err = folder_ + "/stderr.txt";
+    {
+        CapturedStream captured_err(STDERR_FILENO, err);
+        EXPECT_EQ(run("Kestrilon" + CON), 0);
+    }
+    ASSERT_TRUE(console_.triggered);
+    EXPECT_LT(Clock::now() - console_.triggered_at, 1500ms);
+    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: stopped by signal 2 (Interrupt)"});
+    EXPECT_EQ(read_file(err), "KestrilonGUI: Kestrilon: stopped by signal 19 (Stopped (signal)); a break (Ctrl-C) or "
+                              "closing its console ends it\n");
 }
 
 TEST_F(RunnerTest, WithoutADisplayTheOutputGoesToStandardOutputSaidOnce)

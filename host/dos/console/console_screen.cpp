@@ -1,9 +1,10 @@
 #include "host/dos/console/console_screen.h"
 
+#include "host/text/utf8.h"
+
 namespace {
 
 constexpr std::size_t TAB_WIDTH = 8;
-constexpr int INCOMPLETE = -1;
 
 void finish_line(ConsoleScreen& screen, ScreenUpdate& update)
 {
@@ -111,49 +112,6 @@ bool take_escape_byte(ConsoleScreen& screen, unsigned char byte)
     return false;
 }
 
-// The length of the valid UTF-8 sequence at `at`, 0 when there is none,
-// INCOMPLETE when the bytes so far are valid but the rest has not arrived.
-int sequence_length(std::string_view bytes, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    int length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    for (int k = 1; k < length; ++k) {
-        if (at + static_cast<std::size_t>(k) >= bytes.size()) {
-            return INCOMPLETE;
-        }
-        const auto next = static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-char32_t decode(std::string_view bytes, std::size_t at, int length)
-{
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    char32_t character = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        character = (character << 6) | (static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]) & 0x3F);
-    }
-    return character;
-}
-
 // A byte that is no part of valid UTF-8: ISO-8859-1, whose C1 range is
 // control characters, 0x9B among them as the one-byte control sequence start.
 void single_byte(ConsoleScreen& screen, unsigned char byte, ScreenUpdate& update)
@@ -174,25 +132,6 @@ void show_current(const ConsoleScreen& screen, ScreenUpdate& update)
 }
 
 }  // namespace
-
-void append_utf8(std::string& text, char32_t character)
-{
-    if (character < 0x80) {
-        text += static_cast<char>(character);
-    } else if (character < 0x800) {
-        text += static_cast<char>(0xC0 | (character >> 6));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        text += static_cast<char>(0xE0 | (character >> 12));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (character >> 18));
-        text += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
 
 void feed_console(ConsoleScreen& screen, std::string_view bytes, ScreenUpdate& update)
 {
@@ -218,13 +157,14 @@ void feed_console(ConsoleScreen& screen, std::string_view bytes, ScreenUpdate& u
             ++at;
             continue;
         }
-        const int length = sequence_length(bytes, at);
-        if (length == INCOMPLETE) {
+        char32_t character = 0;
+        const int length = utf8_sequence(bytes, at, character);
+        if (length == UTF8_INCOMPLETE) {
             screen.partial = std::string(bytes.substr(at));
             break;
         }
         if (length > 0) {
-            put(screen, decode(bytes, at, length), update);
+            put(screen, character, update);
             at += static_cast<std::size_t>(length);
         } else {
             single_byte(screen, byte, update);

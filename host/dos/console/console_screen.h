@@ -32,5 +32,3 @@ struct ScreenUpdate {
 void feed_console(ConsoleScreen& screen, std::string_view bytes, ScreenUpdate& update);
 // At the end of the output: a UTF-8 sequence left incomplete is shown as ISO-8859-1.
 void end_console_output(ConsoleScreen& screen, ScreenUpdate& update);
-
-void append_utf8(std::string& text, char32_t character);

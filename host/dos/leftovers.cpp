@@ -1,0 +1,139 @@
+#include "host/dos/leftovers.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr long long ESCALATION_MS = 2000;
+constexpr int BREAK_SEQUENCE[] = {SIGINT, SIGTERM, SIGKILL};
+
+long long now_ms()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+struct ProcessState {
+    pid_t pid;
+    pid_t parent;
+    pid_t session;
+    bool ended;   // a zombie, waiting for its parent
+};
+
+// From /proc/<pid>/stat: the state, the parent and the session follow the
+// command's name, which may itself hold spaces and parentheses.
+bool read_state(const char* pid, ProcessState& state)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char text[1024];
+    const ssize_t length = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (length <= 0) {
+        return false;
+    }
+    text[length] = '\0';
+    const char* after_name = std::strrchr(text, ')');
+    char status = 0;
+    int parent = 0;
+    int group = 0;
+    int session = 0;
+    if (after_name == nullptr || std::sscanf(after_name + 1, " %c %d %d %d", &status, &parent, &group, &session) != 4) {
+        return false;
+    }
+    state = {static_cast<pid_t>(std::atoi(pid)), parent, session, status == 'Z' || status == 'X'};
+    return true;
+}
+
+// The live processes of `session`; on the way, the ended processes of
+// other sessions than ours that are our children (orphans of a tool) are reaped.
+std::vector<pid_t> live_members(pid_t session)
+{
+    std::vector<pid_t> members;
+    const pid_t self = getpid();
+    const pid_t own_session = getsid(0);
+    DIR* folder = opendir("/proc");
+    while (dirent* entry = folder != nullptr ? readdir(folder) : nullptr) {
+        ProcessState state = {};
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9' || !read_state(entry->d_name, state)) {
+            continue;
+        }
+        if (state.ended && state.parent == self && state.session != own_session) {
+            waitpid(state.pid, nullptr, WNOHANG);
+        } else if (!state.ended && state.session == session) {
+            members.push_back(state.pid);
+        }
+    }
+    if (folder != nullptr) {
+        closedir(folder);
+    }
+    return members;
+}
+
+// Whether the program has a child at all, without reaping any.
+bool has_children()
+{
+    siginfo_t info = {};
+    return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+}  // namespace
+
+void adopt_orphans()
+{
+    static const bool adopted = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+    if (!adopted) {
+        static bool said = false;
+        if (!said) {
+            std::fprintf(stderr, "KestrilonGUI: what a tool leaves behind may be missed (%s)\n", std::strerror(errno));
+            said = true;
+        }
+    }
+}
+
+bool sweep_leftovers(LeftoverSweep& sweep)
+{
+    // Every process of the tool's session descends from the tool, so with
+    // the program as the orphans' reaper, a session with anything left
+    // means a child of the program.
+    if (!has_children()) {
+        return false;
+    }
+    const std::vector<pid_t> members = live_members(sweep.session);
+    if (members.empty()) {
+        return false;
+    }
+    const long long now = now_ms();
+    if (sweep.sent == 0 || now >= sweep.next_ms) {
+        if (sweep.sent == static_cast<int>(std::size(BREAK_SEQUENCE))) {
+            std::fprintf(stderr, "KestrilonGUI: %zu processes the tool left behind do not end, not even by SIGKILL\n",
+                         members.size());
+            return false;
+        }
+        for (const pid_t pid : members) {
+            kill(pid, BREAK_SEQUENCE[sweep.sent]);
+            // A stopped process would hold the signal until it is continued.
+            kill(pid, SIGCONT);
+        }
+        ++sweep.sent;
+        sweep.next_ms = now + ESCALATION_MS;
+    }
+    return true;
+}
