@@ -1,4 +1,6 @@
 // exec.library on the host: opening libraries, waiting on ports, signals.
+#include <cstdio>
+
 #include "host/exec/library.h"
 #include "host/exec/ports.h"
 #include "host/exec/registry.h"
@@ -41,10 +43,15 @@ Register lvo_close_library(OsCall& call)
     return 0;
 }
 
+// The program tells no one why a library did not open (its window then
+// cannot open, status 1): the reason is said here, on standard error.
 Register lvo_open_library(OsCall& call)
 {
-    return reinterpret_cast<Register>(
-        open_library(reinterpret_cast<const char*>(call.a[1]), static_cast<std::uint32_t>(call.d[0])));
+    Library* library = open_library(reinterpret_cast<const char*>(call.a[1]), static_cast<std::uint32_t>(call.d[0]));
+    if (library == nullptr && !library_failure().empty()) {
+        std::fprintf(stderr, "KestrilonGUI: %s\n", library_failure().c_str());
+    }
+    return reinterpret_cast<Register>(library);
 }
 
 // In vector order.

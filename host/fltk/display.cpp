@@ -4,6 +4,8 @@
 #include <FL/x.H>
 #include <X11/Xresource.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -35,7 +37,20 @@ void remember_missing_resources(Display* display)
     }
 }
 
+// Xlib ends the process when the connection breaks; FLTK's own handler says
+// only "X I/O error". The program's status for it stays 1, with the display's name.
+int display_lost(Display* display)
+{
+    std::fprintf(stderr, "KestrilonGUI: the connection to the X display \"%s\" was lost\n", DisplayString(display));
+    std::exit(1);
+}
+
 }  // namespace
+
+const char* display_name()
+{
+    return XDisplayName(nullptr);
+}
 
 bool open_fltk_display()
 {
@@ -50,5 +65,6 @@ bool open_fltk_display()
     Atom atoms[std::size(known_atoms)];
     XInternAtoms(display, const_cast<char**>(known_atoms), static_cast<int>(std::size(known_atoms)), False, atoms);
     fl_open_display(display);
+    XSetIOErrorHandler(display_lost);
     return true;
 }
