@@ -1,12 +1,16 @@
 #include "host/fltk/display.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+
+#include "icon_pixels.h"
 
 namespace {
 
@@ -45,6 +49,16 @@ int display_lost(Display* display)
     std::exit(1);
 }
 
+// Every window of the process, the main window and each console, is of the
+// program's class and carries its icon, so that a desktop groups them under
+// its desktop entry (StartupWMClass) and shows its icon.
+void name_the_windows()
+{
+    static const Fl_RGB_Image icon(ICON_PIXELS, ICON_WIDTH, ICON_HEIGHT, 4);
+    Fl_Window::default_xclass("KestrilonGUI");
+    Fl_Window::default_icon(&icon);
+}
+
 }  // namespace
 
 const char* display_name()
@@ -66,5 +80,6 @@ bool open_fltk_display()
     XInternAtoms(display, const_cast<char**>(known_atoms), static_cast<int>(std::size(known_atoms)), False, atoms);
     fl_open_display(display);
     XSetIOErrorHandler(display_lost);
+    name_the_windows();
     return true;
 }

@@ -98,6 +98,30 @@ protected:
     pid_t pid_ = -1;
 };
 
+// What a desktop groups the window by, as xprop reports it: the program's
+// class (the desktop entry's StartupWMClass) and its 48 by 48 icon.
+TEST_F(ProgramWindow, CarriesTheProgramsClassAndIcon)
+{
+    start(KESTRILON_PROGRAM, folder_);
+    const Window window = find_window("Kestrilon GUI");
+    ASSERT_NE(window, 0u) << "the window did not appear";
+    const std::string command = "xprop -display " + server->display() + " -id " + std::to_string(window)
+                                + " WM_CLASS _NET_WM_ICON 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string properties;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        properties += buffer;
+    }
+    pclose(pipe);
+    EXPECT_NE(properties.find("WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"\n"), std::string::npos)
+        << properties;
+    EXPECT_NE(properties.find("_NET_WM_ICON(CARDINAL) = \tIcon (48 x 48):"), std::string::npos) << properties;
+    request_close(window);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
 TEST_F(ProgramWindow, OpensAtTheTopLeft435By230TitledAndUnsizable)
 {
     start(KESTRILON_PROGRAM, folder_);
