@@ -73,6 +73,9 @@ void open_console_window(Runner& runner, const ConsoleSpec& spec, const char* li
     if (runner.console_handler == nullptr && !runner.console_handler_missing) {
         runner.console_handler = open_library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION);
         runner.console_handler_missing = runner.console_handler == nullptr;
+        if (runner.console_handler_missing) {
+            runner.console_handler_failure = library_failure();
+        }
     }
     if (runner.console_handler != nullptr) {
         const std::string title = latin1_to_utf8(spec.title);
@@ -84,7 +87,7 @@ void open_console_window(Runner& runner, const ConsoleSpec& spec, const char* li
     }
     if (console.window == nullptr && !runner.console_fallback_said) {
         report(std::string("no console window (")
-               + (runner.console_handler_missing ? "console.handler cannot be opened" : "no display")
+               + (runner.console_handler_missing ? runner.console_handler_failure : "no display")
                + "): the tool's output goes to standard output");
         runner.console_fallback_said = true;
     }
@@ -343,7 +346,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
         close_descriptor(console.terminal.slave);
         if (child.pid < 0) {
             errno = child.error;
-            failure = with_reason(command + ": cannot be started");
+            failure = with_reason(command + ": " + program.path + " cannot be started");
         } else {
             ending = watch_tool(console, child.pid, command);
         }

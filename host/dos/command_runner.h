@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Library;
 
 struct Runner {
     Library* console_handler = nullptr;   // opened when a line first needs a console window
     bool console_handler_missing = false;
+    std::string console_handler_failure;   // why it could not be opened
     bool console_fallback_said = false;   // "no console window" is said once
     bool break_said = false;              // and so are the lines a break leaves unrun
 };

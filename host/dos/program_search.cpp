@@ -45,13 +45,14 @@ ProgramLookup find_program(const std::string& name)
     if (name.find('/') != std::string::npos) {
         const int error = check_executable(name);
         if (error != 0) {
-            return {{}, std::strerror(error)};
+            return {{}, name + ": " + std::strerror(error)};
         }
         return {name, {}};
     }
     const char* variable = std::getenv("PATH");
     const std::string search = variable != nullptr ? variable : default_path();
     int first_error = 0;   // a file that is there but cannot be run says more than "not found"
+    std::string first_error_path;
     std::size_t start = 0;
     while (start <= search.size()) {
         std::size_t end = search.find(':', start);
@@ -73,10 +74,11 @@ ProgramLookup find_program(const std::string& name)
         }
         if (first_error == 0 && error != ENOENT && error != ENOTDIR) {
             first_error = error;
+            first_error_path = candidate;
         }
     }
     if (first_error != 0) {
-        return {{}, std::strerror(first_error)};
+        return {{}, first_error_path + ": " + std::strerror(first_error)};
     }
     return {{}, "not found on the command path"};
 }

@@ -8,6 +8,9 @@
 // (SIGBREAKF_CTRL_C, raised by SIGINT) is ever set from outside; other bits
 // stay as SetSignal leaves them. No other exec call is offered (memory,
 // tasks, replies: a port's messages belong to the library that queued them).
+
+#include <cstdio>
+
 #include "host/exec/library.h"
 #include "host/exec/ports.h"
 #include "host/exec/registry.h"
@@ -51,11 +54,17 @@ Register lvo_close_library(OsCall& call)
     return 0;
 }
 
+// The program tells no one why a library did not open (its window then
+// cannot open, status 1): the reason is said here, on standard error.
 Register lvo_open_library(OsCall& call)
 {
     const auto* name = reinterpret_cast<const char*>(argument(call, exec_lvo::OPEN_LIBRARY, 0));
     const auto version = static_cast<std::uint32_t>(argument(call, exec_lvo::OPEN_LIBRARY, 1));
-    return reinterpret_cast<Register>(open_library(name, version));
+    Library* library = open_library(name, version);
+    if (library == nullptr && !library_failure().empty()) {
+        std::fprintf(stderr, "KestrilonGUI: %s\n", library_failure().c_str());
+    }
+    return reinterpret_cast<Register>(library);
 }
 
 // In vector order.

@@ -1,13 +1,17 @@
 #include "host/exec/registry.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "host/exec/elf_check.h"
 
 #ifndef KESTRILON_INSTALLED_LIBRARY_FOLDER
 #define KESTRILON_INSTALLED_LIBRARY_FOLDER "../lib/KestrilonGUI"
@@ -19,6 +23,8 @@ struct Registry {
     std::vector<Library*> added;      // newest first
     std::vector<Library*> residents;
     std::vector<Library*> loaded;     // shared objects stay loaded once opened
+    std::vector<std::string> loaded_paths;   // the file of each in `loaded`
+    std::string failure;              // why the last open_library failed
 };
 
 Registry& registry()
@@ -63,13 +69,19 @@ bool is_plain_name(const char* name)
     return name[0] != '\0' && name[0] != '.' && std::strchr(name, '/') == nullptr;
 }
 
-Library* load_from_folders(const char* name)
+// The file that holds the library `name`, or the reason there is none
+// that can be loaded. A file that is there but fails is the answer: a
+// library in the installed folder never stands in for a broken one next to
+// the program.
+Library* load_from_folders(const char* name, std::string& failure)
 {
     if (!is_plain_name(name)) {
+        failure = std::string(name) + ": not a library name";
         return nullptr;
     }
     const std::string folder = program_folder();
     if (folder.empty()) {
+        failure = std::string(name) + ": the program's own folder cannot be learnt";
         return nullptr;
     }
     const std::string candidates[] = {
@@ -77,21 +89,34 @@ Library* load_from_folders(const char* name)
         folder + "/" KESTRILON_INSTALLED_LIBRARY_FOLDER "/" + name,
     };
     for (const std::string& path : candidates) {
-        if (access(path.c_str(), R_OK) != 0) {
+        struct stat info = {};
+        if (stat(path.c_str(), &info) != 0 && errno == ENOENT) {
             continue;
+        }
+        const std::string bad_file = check_shared_object(path.c_str());
+        if (!bad_file.empty()) {
+            failure = path + " cannot be loaded: " + bad_file;
+            return nullptr;
         }
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
-            continue;
+            const char* error = dlerror();
+            failure = path + " cannot be loaded: " + (error != nullptr ? error : "the loader gave no reason");
+            return nullptr;
         }
         auto entry = reinterpret_cast<HostLibraryEntry>(dlsym(handle, HOST_LIBRARY_ENTRY_NAME));
         Library* library = entry != nullptr ? entry() : nullptr;
         if (library != nullptr && std::strcmp(library->name, name) == 0) {
             registry().loaded.push_back(library);
+            registry().loaded_paths.push_back(path);
             return library;
         }
         dlclose(handle);
+        failure = path + " cannot be loaded: it holds no " + name;
+        return nullptr;
     }
+    failure = std::string(name) + ": not found next to the program (in " + folder + ") nor in " + folder
+              + "/" KESTRILON_INSTALLED_LIBRARY_FOLDER;
     return nullptr;
 }
 
@@ -107,7 +132,7 @@ Library* find_library(const char* name)
     if (Library* library = find_by_name(r.loaded, name)) {
         return library;
     }
-    return load_from_folders(name);
+    return load_from_folders(name, r.failure);
 }
 
 // Calls a library's optional OPEN or CLOSE vector; a library without it accepts.
@@ -146,15 +171,32 @@ Library* open_library(const char* name, std::uint32_t version)
     if (name == nullptr) {
         return nullptr;
     }
+    std::string& failure = registry().failure;
+    failure.clear();
     Library* library = find_library(name);
-    if (library == nullptr || library->version < version) {
+    if (library == nullptr) {
+        return nullptr;
+    }
+    if (library->version < version) {
+        const Registry& r = registry();
+        const auto loaded = std::find(r.loaded.begin(), r.loaded.end(), library);
+        failure = (loaded != r.loaded.end() ? r.loaded_paths[static_cast<std::size_t>(loaded - r.loaded.begin())]
+                                            : std::string(name))
+                  + " is version " + std::to_string(library->version) + "; version "
+                  + std::to_string(version) + " or later is needed";
         return nullptr;
     }
     if (call_optional(library, library_lvo::OPEN, {version}) == 0) {
+        failure = std::string(name) + " refused to open";
         return nullptr;
     }
     ++library->open_count;
     return library;
+}
+
+const std::string& library_failure()
+{
+    return registry().failure;
 }
 
 void close_library(Library* library)

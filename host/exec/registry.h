@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "host/exec/library.h"
 
@@ -19,5 +20,9 @@ void add_resident_library(Library* library);
 // installed library folder relative to it; never in the current directory or a
 // folder named by the environment.
 
+// Null when the library is missing, too old, or its file cannot be loaded
+// (checked against its ELF headers first); library_failure() then says why,
+// naming the file.
 Library* open_library(const char* name, std::uint32_t version);
+const std::string& library_failure();
 void close_library(Library* library);

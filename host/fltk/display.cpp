@@ -1,10 +1,16 @@
 #include "host/fltk/display.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
+
+#include "icon_pixels.h"
 
 namespace {
 
@@ -35,7 +41,30 @@ void remember_missing_resources(Display* display)
     }
 }
 
+// Xlib ends the process when the connection breaks; FLTK's own handler says
+// only "X I/O error". The program's status for it stays 1, with the display's name.
+int display_lost(Display* display)
+{
+    std::fprintf(stderr, "KestrilonGUI: the connection to the X display \"%s\" was lost\n", DisplayString(display));
+    std::exit(1);
+}
+
+// Every window of the process, the main window and each console, is of the
+// program's class and carries its icon, so that a desktop groups them under
+// its desktop entry (StartupWMClass) and shows its icon.
+void name_the_windows()
+{
+    static const Fl_RGB_Image icon(ICON_PIXELS, ICON_WIDTH, ICON_HEIGHT, 4);
+    Fl_Window::default_xclass("KestrilonGUI");
+    Fl_Window::default_icon(&icon);
+}
+
 }  // namespace
+
+const char* display_name()
+{
+    return XDisplayName(nullptr);
+}
 
 bool open_fltk_display()
 {
@@ -50,5 +79,7 @@ bool open_fltk_display()
     Atom atoms[std::size(known_atoms)];
     XInternAtoms(display, const_cast<char**>(known_atoms), static_cast<int>(std::size(known_atoms)), False, atoms);
     fl_open_display(display);
+    XSetIOErrorHandler(display_lost);
+    name_the_windows();
     return true;
 }

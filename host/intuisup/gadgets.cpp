@@ -1,5 +1,6 @@
 #include "host/intuisup/gadgets.h"
 
+#include <FL/fl_ask.H>
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
@@ -227,6 +228,8 @@ void gadget_callback(Fl_Widget* widget, void* data)
         const FieldText kept = keep_field_text(input->value(), static_cast<std::size_t>(input->position()),
                                                gadget.limit);
         if (kept.text != input->value()) {
+            // Refused input is felt: the usual beep, as for a full field.
+            fl_beep();
             input->value(kept.text.c_str());
             input->position(static_cast<int>(kept.cursor));
         }

@@ -4,6 +4,8 @@
 #include <FL/x.H>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
+
 #include "host/fltk/display.h"
 
 ScreenContext* open_host_screen()
@@ -14,6 +16,12 @@ ScreenContext* open_host_screen()
     // thread comes first; the toolkit uses no text before wait_for_fonts.
     context->font_setup = std::thread([] { FcInit(); });
     if (!open_fltk_display()) {
+        // The program ends with status 1 and says nothing: the reason is told here.
+        if (display_name()[0] == '\0') {
+            std::fputs("KestrilonGUI: no X display (DISPLAY is not set)\n", stderr);
+        } else {
+            std::fprintf(stderr, "KestrilonGUI: the X display \"%s\" cannot be opened\n", display_name());
+        }
         close_host_screen(context);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "host/intuisup/widgets.h"
 
+#include <FL/fl_ask.H>
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
@@ -228,6 +229,17 @@ int TextWidget::handle(int event)
     }
     if (event == FL_UNFOCUS && gadget_.edited) {
         report_text(gadget_);
+    }
+    // A field whose bytes are all used refuses a key or paste by itself,
+    // without a change to report: the beep is given here.
+    if ((event == FL_KEYBOARD || event == FL_PASTE) && Fl::event_length() > 0
+        && Fl::event_state(FL_CTRL | FL_META) == 0) {
+        const std::string before = value();
+        const int handled = Fl_Input::handle(event);
+        if (before == value() && size() + Fl::event_length() > maximum_size()) {
+            fl_beep();
+        }
+        return handled;
     }
     return Fl_Input::handle(event);
 }

@@ -1,6 +1,7 @@
 // The platform's start-up: sets up the standard streams and the break
 // signal, opens dos.library, calls the program's main and, when it returns,
-// flushes the streams, where a pending break request makes the status 20.
+// flushes the streams, where a pending break request makes the status 20 and
+// output that could not be written the status 10.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,10 +13,16 @@
 #include "host/dos/dos_library.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
+#include "host/startup/standard_output.h"
 #include "platform/dos.h"
 #include "platform/startup.h"
 
 namespace {
+
+// The platform's RETURN_ERROR: the program did its work, but its output did
+// not all reach standard output (a full disk, a closed pipe). The program
+// itself tests none of its output calls.
+constexpr int EXIT_OUTPUT_FAILED = 10;
 
 // A standard stream that is not open is opened on /dev/null, the platform's NIL:.
 bool open_standard_streams()
@@ -39,6 +46,7 @@ int main(int argc, char* argv[])
     if (!open_standard_streams()) {
         return EXIT_NO_STREAM;
     }
+    set_up_standard_output();
     if (!install_break_handler()) {
         std::fprintf(stderr, "KestrilonGUI: Ctrl-C cannot be caught (%s): it ends the program at once\n",
                      std::strerror(errno));
@@ -49,9 +57,11 @@ int main(int argc, char* argv[])
         return EXIT_BREAK;
     }
     int status = app::main(argc, argv);
-    std::fflush(stdout);
+    const bool written = finish_standard_output();
     if (break_requested()) {
         status = EXIT_BREAK;
+    } else if (!written && status == EXIT_NORMAL) {
+        status = EXIT_OUTPUT_FAILED;
     }
     close_library(DOSBase);
     return status;

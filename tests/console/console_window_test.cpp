@@ -178,6 +178,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
                "printf 'tab\\tstop\\n' >&2\n"
                "exit 2\n");
     XWindowAttributes seen = {};
+    std::string window_class;
     std::string text;
     std::thread user([&] {
         User person;
@@ -186,6 +187,15 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
         ASSERT_NE(window, 0u) << "the console window did not appear";
         std::this_thread::sleep_for(300ms);
         seen = person.attributes(window);
+        const std::string xprop = "xprop -display " + XvfbSuite::server->display() + " -id "
+                                  + std::to_string(window) + " WM_CLASS 2>&1";
+        if (std::FILE* pipe = popen(xprop.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+                window_class += buffer;
+            }
+            pclose(pipe);
+        }
         if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
             const std::string command =
                 "DISPLAY=" + XvfbSuite::server->display() + " import -window root '" + screenshot + "'";
@@ -201,6 +211,8 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
     EXPECT_EQ(seen.y, 0);
     EXPECT_EQ(seen.width, 640);
     EXPECT_EQ(seen.height, 250);
+    // The desktop groups it with the main window, under the program's entry.
+    EXPECT_EQ(window_class, "WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"\n");
     EXPECT_EQ(text, line + "\n"
                     "Kestrilon 1.0: scanning Libs:\n"
                     "M\xC3\xBCll \xC3\xA4 bold\n"

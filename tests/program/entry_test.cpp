@@ -2,6 +2,13 @@
 // its exact bytes, and the version tag in the file.
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -150,6 +157,59 @@ TEST(VersionReport, WhichCommandLinesPrintIt)
 TEST(VersionReport, AClosedStandardOutputStillEndsWithZero)
 {
     EXPECT_EQ(run_program({"?"}, true).status, 0);
+}
+
+// A report that could not be written is no success: the start-up's flush
+// at the end finds it, says why and ends with 10.
+TEST(VersionReport, AFullStandardOutputEndsWithTenAndTheReason)
+{
+    char folder[] = "/tmp/kestrilon-full-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string errors = std::string(folder) + "/stderr";
+    const std::string command = std::string("'") + KESTRILON_PROGRAM + "' '?' >/dev/full 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 10);
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "KestrilonGUI: standard output could not be written (No space left on device)\n");
+    std::filesystem::remove_all(folder);
+}
+
+// In a terminal the report's ISO-8859-1 reads in the terminal's own
+// encoding; in the C locale (ASCII) the byte passes unchanged.
+TEST(VersionReport, InATerminalReadsInTheLocalesEncoding)
+{
+    const struct {
+        const char* locale;
+        std::string expected;
+    } cases[] = {
+        {"C.UTF-8", "Compiled f\xC3\xBCr CPU=PPC"},
+        {"C", "Compiled f\xFCr CPU=PPC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        int master = -1;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("LC_ALL", c.locale, 1);
+            execl(KESTRILON_PROGRAM, KESTRILON_PROGRAM, "?", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string output;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(master, buffer, sizeof buffer)) > 0) {
+            output.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(master);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(output.find(c.expected), std::string::npos) << output;
+    }
 }
 
 TEST(VersionTag, StandsZeroTerminatedInTheProgramFile)

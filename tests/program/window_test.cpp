@@ -10,9 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,8 +58,9 @@ protected:
         fs::remove_all(folder_, ignored);
     }
 
-    // Starts `program` with the test's display, in `cwd`.
-    void start(const std::string& program, const std::string& cwd)
+    // Starts `program` with the test's display, in `cwd`; its standard error
+    // goes to `error_file` when one is named.
+    void start(const std::string& program, const std::string& cwd, const std::string& error_file = {})
     {
         std::vector<char*> env;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -66,6 +72,9 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        if (!error_file.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv, env.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -88,6 +97,30 @@ protected:
     std::string folder_;
     pid_t pid_ = -1;
 };
+
+// What a desktop groups the window by, as xprop reports it: the program's
+// class (the desktop entry's StartupWMClass) and its 48 by 48 icon.
+TEST_F(ProgramWindow, CarriesTheProgramsClassAndIcon)
+{
+    start(KESTRILON_PROGRAM, folder_);
+    const Window window = find_window("Kestrilon GUI");
+    ASSERT_NE(window, 0u) << "the window did not appear";
+    const std::string command = "xprop -display " + server->display() + " -id " + std::to_string(window)
+                                + " WM_CLASS _NET_WM_ICON 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string properties;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        properties += buffer;
+    }
+    pclose(pipe);
+    EXPECT_NE(properties.find("WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"\n"), std::string::npos)
+        << properties;
+    EXPECT_NE(properties.find("_NET_WM_ICON(CARDINAL) = \tIcon (48 x 48):"), std::string::npos) << properties;
+    request_close(window);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
 
 TEST_F(ProgramWindow, OpensAtTheTopLeft435By230TitledAndUnsizable)
 {
@@ -123,6 +156,49 @@ TEST_F(ProgramWindow, AMissingOrTooOldToolkitInTheProgramsFolderGivesOne)
     fs::copy_file(KESTRILON_OLD_TOOLKIT, fs::path(folder_) / "intuisup.library");
     start(program, folder_);
     EXPECT_EQ(wait_for_exit(), 1);
+}
+
+// Each library that cannot be opened ends the program with 1 and one line on
+// standard error that names the file and says why; none crashes the loader.
+TEST_F(ProgramWindow, AToolkitThatCannotBeOpenedIsNamedWithTheReason)
+{
+    const std::string program = lone_program();
+    const std::string library = folder_ + "/intuisup.library";
+    const std::string errors = folder_ + "/stderr";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string line;
+    };
+    const auto truncate_copy = [&](std::size_t bytes) {
+        std::ifstream in(KESTRILON_TOOLKIT, std::ios::binary);
+        std::string content(bytes, '\0');
+        in.read(content.data(), static_cast<std::streamsize>(bytes));
+        std::ofstream(library, std::ios::binary | std::ios::trunc) << content;
+    };
+    const Case cases[] = {
+        {"missing", [] {},
+         "KestrilonGUI: intuisup.library: not found next to the program (in " + folder_ + ") nor in " + folder_
+             + "/../lib/KestrilonGUI\n"},
+        {"too old", [&] { fs::copy_file(KESTRILON_OLD_TOOLKIT, library, fs::copy_options::overwrite_existing); },
+         "KestrilonGUI: " + library + " is version 3; version 4 or later is needed\n"},
+        {"truncated to 4 KiB", [&] { truncate_copy(4096); },
+         "KestrilonGUI: " + library + " cannot be loaded: its section headers lie past its end (a truncated file?)\n"},
+        {"truncated to 40 KiB", [&] { truncate_copy(40960); },
+         "KestrilonGUI: " + library + " cannot be loaded: its section headers lie past its end (a truncated file?)\n"},
+        {"not a library", [&] { std::ofstream(library, std::ios::trunc) << "#!/bin/sh\n"; },
+         "KestrilonGUI: " + library + " cannot be loaded: not an ELF file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        start(program, "/", errors);
+        EXPECT_EQ(wait_for_exit(), 1);
+        std::ifstream in(errors);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), c.line);
+    }
 }
 
 TEST_F(ProgramWindow, TheToolkitIsFoundNextToTheProgramFile)

@@ -380,12 +380,26 @@ std::string path_name(const ::testing::TestParamInfo<PathCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Paths, RunnerPath, ::testing::ValuesIn(path_cases), path_name);
 
-TEST_F(RunnerTest, AToolThatCannotBeRunIsAnUnknownCommandWithTheReason)
+TEST_F(RunnerTest, AToolThatCannotBeRunIsAnUnknownCommandWithItsPathAndTheReason)
 {
     write_tool("Kestrilon", "exit 0\n");
     chmod((folder_ + "/Kestrilon").c_str(), 0644);
     EXPECT_EQ(run("Kestrilon -1" + CON), 0);
-    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: unknown command (Permission denied)"});
+    EXPECT_EQ(console_.endings,
+              std::vector<std::string>{"Kestrilon: unknown command (" + folder_ + "/Kestrilon: Permission denied)"});
+}
+
+TEST_F(RunnerTest, AToolThatCannotBeStartedNamesThePathTried)
+{
+    // Executable, but neither a program nor a script the kernel can start.
+    std::FILE* file = std::fopen((folder_ + "/Kestrilon").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("\x7f" "EL? not a program\n", file);
+    std::fclose(file);
+    chmod((folder_ + "/Kestrilon").c_str(), 0755);
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: " + folder_
+                                                         + "/Kestrilon cannot be started (Exec format error)"});
 }
 
 TEST_F(RunnerTest, AFailingStatusStaysShownAndAnEndingWellClosesAtOnce)

@@ -1,0 +1,11 @@
+// Whether a file is a whole shared object for this process, checked against
+// its ELF headers before the loader maps it: the loader takes a truncated
+// file's headers on trust, and touching a mapped page past the file's end
+// ends the process with SIGBUS.
+#pragma once
+
+#include <string>
+
+// Empty when `path` is a complete shared object of this process's class and
+// machine; otherwise why not.
+std::string check_shared_object(const char* path);
