@@ -22,6 +22,7 @@
 #include "host/dos/text_encoding.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
+#include "platform/exec.h"
 
 namespace {
 
@@ -200,7 +201,8 @@ void stop_running_tool()
 // Follows the tool until it has ended and, in a console, its output is
 // drained. A break in the console, a closed console or the program's own
 // break request (Ctrl-C from its terminal, which the tool in its own process
-// group does not see) stops the tool.
+// group does not see) stops the tool. Closing the console of the running
+// tool stops the whole launch: it raises the program's break.
 Ending watch_tool(Console& console, pid_t pid)
 {
     static const bool hooked = std::atexit(stop_running_tool) == 0;
@@ -234,6 +236,9 @@ Ending watch_tool(Console& console, pid_t pid)
             events = pump_console(console.handler, console.window, output_open ? console.master : -1, wait_ms);
             output_open = output_open && (events & CONSOLE_OUTPUT_ENDED) == 0;
             console.closed = console.closed || (events & CONSOLE_CLOSED) != 0;
+            if (!exited && (events & CONSOLE_CLOSED) != 0) {
+                set_signal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
+            }
         } else {
             // The break's signal cuts this short.
             poll(nullptr, 0, POLL_MS);
@@ -262,25 +267,32 @@ std::string describe_ending(const std::string& command, const Ending& ending)
     return command + ": ended, but how could not be learnt";
 }
 
-// A console with an ending to show stays open until the user closes it, or
-// until the program gets a break request.
-void finish_console(Console& console, const std::string& ending)
+// A console with an ending to show stays open: a line that asks to WAIT
+// waits here until the user closes it (or the program gets a break
+// request); a failed line's console is held until the next line starts or
+// the program ends, so that it does not hold the launch.
+void finish_console(Runner& runner, Console& console, const std::string& ending, bool wait_here)
 {
     close_descriptor(console.slave);
+    close_descriptor(console.master);
     if (!console.closed && !ending.empty() && !break_pending()) {
         show_console_ending(console.handler, console.window, ending);
+        if (!wait_here) {
+            hold_console(runner.failures, console.handler, console.window);
+            return;
+        }
         while ((pump_console(console.handler, console.window, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0
                && !break_pending()) {
         }
     }
     close_console(console.handler, console.window);
-    close_descriptor(console.master);
 }
 
 }  // namespace
 
 std::int32_t run_command_line(Runner& runner, const char* text)
 {
+    begin_line(runner.failures);
     // As the platform's shell skips its commands once Ctrl-C is pending: after
     // a break, the remaining lines of a launch start nothing.
     if (break_pending()) {
@@ -293,6 +305,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     const CommandLine line = parse_command_line(text);
     if (!line.error.empty()) {
         report("cannot run \"" + latin1_to_utf8(text) + "\": " + line.error);
+        runner.failures.lines.push_back({latin1_to_utf8(text), line.error, false, {}});
         return 0;
     }
     const std::string command = latin1_to_utf8(line.words[0]);
@@ -304,10 +317,12 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     std::vector<int> opened;
     std::string failure = open_streams(line, console, streams, opened);
     ProgramLookup program;
+    bool not_started = false;
     if (failure.empty()) {
         program = find_program(command);
         if (program.path.empty()) {
             failure = command + ": unknown command (" + program.reason + ")";
+            not_started = true;
         }
     }
     Ending ending;
@@ -326,6 +341,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
         if (child.pid < 0) {
             errno = child.error;
             failure = with_reason(command + ": cannot be started");
+            not_started = true;
         } else {
             ending = watch_tool(console, child.pid);
         }
@@ -339,19 +355,28 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     if (failure.empty() && (!succeeded || line.output.console.wait)) {
         last_line = describe_ending(command, ending);
     }
+    FailedLine failed{latin1_to_utf8(text), last_line, not_started, {}};
     // After a break request the console does not wait to be closed: its ending is told here.
     const bool told_here = console.window == nullptr || break_pending();
     if (console.window != nullptr) {
-        finish_console(console, last_line);
+        if (!succeeded) {
+            failed.last_output = last_console_output(console.handler, console.window, FAILURE_OUTPUT_LINES);
+        }
+        finish_console(runner, console, last_line, line.output.console.wait);
     }
-    if (told_here && !last_line.empty() && !succeeded) {
+    if (told_here && !last_line.empty() && !succeeded
+        && !said_before(runner.failures, runner.failures.lines.size(), failed)) {
         report(last_line);
+    }
+    if (!succeeded) {
+        runner.failures.lines.push_back(std::move(failed));
     }
     return succeeded ? DOSTRUE : 0;
 }
 
 void release_runner(Runner& runner)
 {
+    finish_failures(runner.failures, runner.console_handler);
     if (runner.console_handler != nullptr) {
         close_library(runner.console_handler);
         runner.console_handler = nullptr;

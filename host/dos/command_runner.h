@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "host/dos/failures.h"
+
 struct Library;
 
 struct Runner {
@@ -13,10 +15,12 @@ struct Runner {
     bool console_handler_missing = false;
     bool console_fallback_said = false;   // "no console window" is said once
     bool break_said = false;              // and so are the lines a break leaves unrun
+    Failures failures;                    // the lines that failed, for the program's end
 };
 
 // Returns DOSTRUE (-1) when the command ran and ended with status 0, else 0.
 std::int32_t run_command_line(Runner& runner, const char* line);
 
-// Closes the console handler, if it was opened.
+// The program's end: the failures are read (see finish_failures), then the
+// console handler, if it was opened, is closed.
 void release_runner(Runner& runner);

@@ -32,3 +32,23 @@ void close_console(Library* handler, ConsoleWindow* window)
     call.a[0] = reg(window);
     PPCCallOS(call);
 }
+
+std::vector<std::string> last_console_output(Library* handler, ConsoleWindow* window, std::size_t lines)
+{
+    std::vector<char> buffer(lines * (CONSOLE_LINE_WIDTH + 1) + 1, '\0');
+    OsCall call = os_call(handler, console_lvo::LAST_OUTPUT);
+    call.a[0] = reg(window);
+    call.a[1] = reg(buffer.data());
+    call.d[0] = buffer.size();
+    call.d[1] = lines;
+    const std::size_t length = PPCCallOS(call);
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < length && i < buffer.size(); ++i) {
+        if (buffer[i] == '\n') {
+            result.emplace_back(buffer.data() + start, i - start);
+            start = i + 1;
+        }
+    }
+    return result;
+}

@@ -4,6 +4,7 @@
 // calls it through the gate, like any other library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/call_gate.h"
@@ -38,7 +39,14 @@ constexpr std::int32_t PUMP_CONSOLE = -36;
 constexpr std::int32_t SHOW_ENDING = -42;
 // a0 ConsoleWindow*: closes the window and frees it.
 constexpr std::int32_t CLOSE_CONSOLE = -48;
+// a0 ConsoleWindow*, a1 a buffer of d0 bytes, d1 a number of lines: the last d1
+// non-empty lines of the tool's output, each cut to CONSOLE_LINE_WIDTH bytes and
+// ended by a line feed, zero-terminated; d0: their length.
+constexpr std::int32_t LAST_OUTPUT = -54;
 }  // namespace console_lvo
+
+// How much of a line LAST_OUTPUT gives, in bytes of UTF-8.
+constexpr std::size_t CONSOLE_LINE_WIDTH = 200;
 
 // Bits of PUMP_CONSOLE's result.
 constexpr Register CONSOLE_OUTPUT_READ = 1;    // output arrived in this round

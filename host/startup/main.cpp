@@ -1,6 +1,7 @@
 // The platform's start-up: sets up the standard streams and the break
 // signal, opens dos.library, calls the program's main and, when it returns,
-// flushes the streams, where a pending break request makes the status 20.
+// closes dos.library and flushes the streams, where a pending break request
+// makes the status 20.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -45,10 +46,12 @@ int main(int argc, char* argv[])
         return EXIT_BREAK;
     }
     int status = app::main(argc, argv);
+    // Closing dos.library shows what failed in the launch and waits until it
+    // has been read; the break request is looked for after that.
+    close_library(DOSBase);
     std::fflush(stdout);
     if (break_requested()) {
         status = EXIT_BREAK;
     }
-    close_library(DOSBase);
     return status;
 }
