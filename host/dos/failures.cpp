@@ -114,11 +114,13 @@ std::string failure_text(const Failures& failures)
                     stopped.push_back(&other);
                 }
             }
-            text += failed.reason + "\n  so " + (stopped.size() == 1 ? "this line" : "these " + plural(stopped.size(), "line"))
-                    + " did not run:\n";
+            // The reason last, where the console's view ends up.
+            text += stopped.size() == 1 ? std::string("This line did not run:\n")
+                                        : "These " + plural(stopped.size(), "line") + " did not run:\n";
             for (const FailedLine* other : stopped) {
                 text += "  " + other->line + "\n";
             }
+            text += failed.reason + "\n";
         } else {
             text += failed.line + "\n  " + failed.reason + "\n";
             for (const std::string& output : failed.last_output) {

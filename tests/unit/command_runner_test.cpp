@@ -693,10 +693,10 @@ TEST_F(RunnerTest, FailuresOfALaunchAreListedInOneConsoleAtTheEnd)
               "  | scanning -1\n"
               "  | found 2 errors\n"
               "\n"
-              "NoSuchScanner: unknown command (not found on the command path)\n"
-              "  so these 2 lines did not run:\n"
+              "These 2 lines did not run:\n"
               "  NoSuchScanner -2" + CON + "\n"
               "  NoSuchScanner -3" + CON + "\n"
+              "NoSuchScanner: unknown command (not found on the command path)\n"
               "\n"
               "Close this window to end KestrilonGUI.");
 }
