@@ -274,10 +274,11 @@ std::string describe_ending(const std::string& command, const Ending& ending)
 void finish_console(Runner& runner, Console& console, const std::string& ending, bool wait_here)
 {
     close_descriptor(console.slave);
-    close_descriptor(console.master);
     if (!console.closed && !ending.empty() && !break_pending()) {
+        // The console no longer watches the terminal once it shows the ending.
         show_console_ending(console.handler, console.window, ending);
         if (!wait_here) {
+            close_descriptor(console.master);
             hold_console(runner.failures, console.handler, console.window);
             return;
         }
@@ -286,6 +287,7 @@ void finish_console(Runner& runner, Console& console, const std::string& ending,
         }
     }
     close_console(console.handler, console.window);
+    close_descriptor(console.master);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -458,10 +459,17 @@ TEST_F(WindowTruth, TheAllTestsRunShowsEachPassWithABusyPointer)
     xdotool("mousemove --window " + std::to_string(window) + " 300 200");
     std::this_thread::sleep_for(300ms);
     EXPECT_NE(pointer_shape(), idle) << "no busy pointer over the main window";
+    // A busy window takes no keys or clicks: verbose stays ticked, as the lines run.
+    keys("alt+v");
+    xdotool("mousemove --window " + std::to_string(window) + " 160 128 click 1");
     screenshot("all-tests-class-pass");
     release();
     EXPECT_EQ(wait_for_exit(60s), 0);
-    EXPECT_EQ(recorded().size(), 15u);
+    const std::vector<Args> runs = recorded();
+    ASSERT_EQ(runs.size(), 15u);
+    for (const Args& run : runs) {
+        EXPECT_NE(std::find(run.begin(), run.end(), "-v"), run.end());
+    }
 }
 
 // Starts queued in one go: the first decides, and what follows is not used.
