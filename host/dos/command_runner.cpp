@@ -25,6 +25,7 @@
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
 #include "host/text/utf8.h"
+#include "platform/exec.h"
 
 namespace {
 
@@ -206,9 +207,11 @@ void say_stopped(const std::string& command, int status)
 }
 
 // Follows the tool until it has ended, what it left behind has ended too
-// and, in a console, its output is drained. A break in the console, a closed console, the program's own
-// break request (Ctrl-C from its terminal, which the tool in its own session
-// does not see) or SIGTERM, SIGHUP or SIGQUIT to the program stops the tool.
+// and, in a console, its output is drained. A break in the console, a closed
+// console, the program's own break request (Ctrl-C from its terminal, which
+// the tool in its own session does not see) or SIGTERM, SIGHUP or SIGQUIT to
+// the program stops the tool. Closing the console of the running tool stops
+// the whole launch: it raises the program's break.
 Ending watch_tool(Console& console, pid_t pid, const std::string& command)
 {
     static const bool hooked = std::atexit(stop_running_tool) == 0;
@@ -252,6 +255,9 @@ Ending watch_tool(Console& console, pid_t pid, const std::string& command)
             events = pump_console(console.handler, console.window, output_open ? console.terminal.master : -1, wait_ms);
             output_open = output_open && (events & CONSOLE_OUTPUT_ENDED) == 0;
             console.closed = console.closed || (events & CONSOLE_CLOSED) != 0;
+            if (!exited && (events & CONSOLE_CLOSED) != 0) {
+                set_signal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
+            }
         } else {
             // The break's signal cuts this short.
             poll(nullptr, 0, POLL_MS);
@@ -281,13 +287,21 @@ std::string describe_ending(const std::string& command, const Ending& ending)
     return command + ": ended, but how could not be learnt";
 }
 
-// A console with an ending to show stays open until the user closes it, or
-// until the program gets a break request.
-void finish_console(Console& console, const std::string& ending)
+// A console with an ending to show stays open: a line that asks to WAIT
+// waits here until the user closes it (or the program gets a break
+// request); a failed line's console is held until the next line starts or
+// the program ends, so that it does not hold the launch.
+void finish_console(Runner& runner, Console& console, const std::string& ending, bool wait_here)
 {
     close_descriptor(console.terminal.slave);
     if (!console.closed && !ending.empty() && !break_pending()) {
+        // The console no longer watches the terminal once it shows the ending.
         show_console_ending(console.handler, console.window, ending);
+        if (!wait_here) {
+            close_descriptor(console.terminal.master);
+            hold_console(runner.failures, console.handler, console.window);
+            return;
+        }
         while ((pump_console(console.handler, console.window, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0
                && !break_pending()) {
         }
@@ -300,6 +314,7 @@ void finish_console(Console& console, const std::string& ending)
 
 std::int32_t run_command_line(Runner& runner, const char* text)
 {
+    begin_line(runner.failures);
     // As the platform's shell skips its commands once Ctrl-C is pending: after
     // a break, the remaining lines of a launch start nothing.
     if (break_pending()) {
@@ -312,6 +327,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     const CommandLine line = parse_command_line(text);
     if (!line.error.empty()) {
         report("cannot run \"" + latin1_to_utf8(text) + "\": " + line.error);
+        runner.failures.lines.push_back({latin1_to_utf8(text), line.error, false, {}});
         return 0;
     }
     const std::string command = latin1_to_utf8(line.words[0]);
@@ -323,10 +339,12 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     std::vector<int> opened;
     std::string failure = open_streams(line, console, streams, opened);
     ProgramLookup program;
+    bool not_started = false;
     if (failure.empty()) {
         program = find_program(command);
         if (program.path.empty()) {
             failure = command + ": unknown command (" + program.reason + ")";
+            not_started = true;
         }
     }
     Ending ending;
@@ -347,6 +365,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
         if (child.pid < 0) {
             errno = child.error;
             failure = with_reason(command + ": " + program.path + " cannot be started");
+            not_started = true;
         } else {
             ending = watch_tool(console, child.pid, command);
         }
@@ -362,13 +381,21 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     if (failure.empty() && (!succeeded || line.output.console.wait)) {
         last_line = describe_ending(command, ending);
     }
+    FailedLine failed{latin1_to_utf8(text), last_line, not_started, {}};
     // After a break request the console does not wait to be closed: its ending is told here.
     const bool told_here = console.window == nullptr || break_pending() || end_signal != 0;
     if (console.window != nullptr) {
-        finish_console(console, told_here ? std::string() : last_line);
+        if (!succeeded) {
+            failed.last_output = last_console_output(console.handler, console.window, FAILURE_OUTPUT_LINES);
+        }
+        finish_console(runner, console, told_here ? std::string() : last_line, line.output.console.wait);
     }
-    if (told_here && !last_line.empty() && !succeeded) {
+    if (told_here && !last_line.empty() && !succeeded
+        && !said_before(runner.failures, runner.failures.lines.size(), failed)) {
         report(last_line);
+    }
+    if (!succeeded) {
+        runner.failures.lines.push_back(std::move(failed));
     }
     if (end_signal != 0) {
         end_by_signal(end_signal);
@@ -378,6 +405,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
 
 void release_runner(Runner& runner)
 {
+    finish_failures(runner.failures, runner.console_handler);
     if (runner.console_handler != nullptr) {
         close_library(runner.console_handler);
         runner.console_handler = nullptr;

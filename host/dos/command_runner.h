@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/dos/failures.h"
+
 struct Library;
 
 struct Runner {
@@ -15,10 +17,12 @@ struct Runner {
     std::string console_handler_failure;   // why it could not be opened
     bool console_fallback_said = false;   // "no console window" is said once
     bool break_said = false;              // and so are the lines a break leaves unrun
+    Failures failures;                    // the lines that failed, for the program's end
 };
 
 // Returns DOSTRUE (-1) when the command ran and ended with status 0, else 0.
 std::int32_t run_command_line(Runner& runner, const char* line);
 
-// Closes the console handler, if it was opened.
+// The program's end: the failures are read (see finish_failures), then the
+// console handler, if it was opened, is closed.
 void release_runner(Runner& runner);

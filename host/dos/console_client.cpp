@@ -23,3 +23,19 @@ void close_console(Library* handler, ConsoleWindow* window)
 {
     call_operation(handler, console_lvo::CLOSE_CONSOLE, {reg(window)});
 }
+
+std::vector<std::string> last_console_output(Library* handler, ConsoleWindow* window, std::size_t lines)
+{
+    std::vector<char> buffer(lines * (CONSOLE_LINE_WIDTH + 1) + 1, '\0');
+    const std::size_t length = call_operation(handler, console_lvo::LAST_OUTPUT,
+                                              {reg(window), reg(buffer.data()), buffer.size(), lines});
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < length && i < buffer.size(); ++i) {
+        if (buffer[i] == '\n') {
+            result.emplace_back(buffer.data() + start, i - start);
+            start = i + 1;
+        }
+    }
+    return result;
+}

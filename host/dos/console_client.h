@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/dos/console_handler.h"
 
@@ -11,3 +12,5 @@ ConsoleWindow* open_console(Library* handler, const ConsoleWindowSpec& spec);
 Register pump_console(Library* handler, ConsoleWindow* window, int output, int wait_ms);
 void show_console_ending(Library* handler, ConsoleWindow* window, const std::string& text);
 void close_console(Library* handler, ConsoleWindow* window);
+// The last `lines` non-empty lines of the tool's output in the window.
+std::vector<std::string> last_console_output(Library* handler, ConsoleWindow* window, std::size_t lines);

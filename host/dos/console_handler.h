@@ -4,6 +4,7 @@
 // calls it through the gate, like any other library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/call_gate.h"
@@ -40,10 +41,17 @@ constexpr Operation PUMP_CONSOLE{-36, {A0, D0, D1}, D0};
 constexpr Operation SHOW_ENDING{-42, {A0, A1}};
 // window: closes the window and frees it.
 constexpr Operation CLOSE_CONSOLE{-48, {A0}};
+// window, a buffer, its size in bytes, a number of lines: the last lines of
+// the tool's output that are not empty, each cut to CONSOLE_LINE_WIDTH bytes
+// and ended by a line feed, zero-terminated. Result: their length.
+constexpr Operation LAST_OUTPUT{-54, {A0, A1, D0, D1}, D0};
 }  // namespace console_lvo
 
 static_assert(all_well_formed({console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE, console_lvo::SHOW_ENDING,
-                               console_lvo::CLOSE_CONSOLE}));
+                               console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT}));
+
+// How much of a line LAST_OUTPUT gives, in bytes of UTF-8.
+constexpr std::size_t CONSOLE_LINE_WIDTH = 200;
 
 // Bits of PUMP_CONSOLE's result.
 constexpr Register CONSOLE_OUTPUT_READ = 1;    // output arrived in this round

@@ -33,6 +33,9 @@ struct HostWindow : ToolkitWindow {
     MsgPort message_port;
     Fl_Double_Window* widget = nullptr;
     GadgetList* shown = nullptr;      // the gadget list in the window, if any
+    // The program has left WaitPort with a message and not come back: it is
+    // acting on it, or running the command lines of a launch.
+    bool busy = false;
 };
 
 struct Gadget {

@@ -5,6 +5,8 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
 
+#include <csignal>
+
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
 
@@ -19,6 +21,11 @@ public:
 
     int handle(int event) override
     {
+        // A busy program takes no messages: a click or key would change what
+        // a gadget shows and never reach the program.
+        if (host_.busy && takes_input(event)) {
+            return 1;
+        }
         if (event == FL_SHORTCUT && host_.shown != nullptr && !Fl::event_state(FL_CTRL | FL_META)) {
             const int key = Fl::event_key();
             if (key >= 'a' && key <= 'z' &&
@@ -31,6 +38,26 @@ public:
     }
 
 private:
+    static bool takes_input(int event)
+    {
+        switch (event) {
+        case FL_PUSH:
+        case FL_RELEASE:
+        case FL_DRAG:
+        case FL_MOUSEWHEEL:
+        case FL_KEYBOARD:
+        case FL_KEYUP:
+        case FL_SHORTCUT:
+        case FL_PASTE:
+        case FL_DND_ENTER:
+        case FL_DND_DRAG:
+        case FL_DND_RELEASE:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     HostWindow& host_;
 };
 
@@ -51,25 +78,59 @@ void queue_close(MsgPort*, void* context)
     queue_message(*static_cast<HostWindow*>(context), CLASS_CLOSE_WINDOW, 0, 0);
 }
 
+// Events handled while the program is busy come from another window's
+// event handling (the console's, while a command runs): the busy pointer
+// shows then. A program that only acts on a message is back in WaitPort
+// before any event is handled, and never shows it.
+void show_busy(void* context)
+{
+    static_cast<HostWindow*>(context)->widget->cursor(FL_CURSOR_WAIT);
+}
+
+void set_busy(HostWindow& window, bool busy)
+{
+    if (busy == window.busy) {
+        return;
+    }
+    window.busy = busy;
+    if (busy) {
+        Fl::add_timeout(0.0, show_busy, &window);
+    } else {
+        Fl::remove_timeout(show_busy, &window);
+        window.widget->cursor(FL_CURSOR_DEFAULT);
+    }
+}
+
 // WaitPort's pump: one round of FLTK's event handling. A window that is gone
-// can send nothing more: that is its close.
+// can send nothing more: that is its close. Once a message is queued the
+// wait ends and the program is busy until it waits again.
 void pump_fltk(MsgPort* port, void* context)
 {
-    if (static_cast<HostWindow*>(context)->widget->shown() == 0) {
+    auto& window = *static_cast<HostWindow*>(context);
+    set_busy(window, false);
+    if (window.widget->shown() == 0) {
         queue_close(port, context);
         return;
     }
     Fl::wait(PUMP_SECONDS);
+    set_busy(window, !port->queue.empty());
 }
 
 // The close gadget and the window manager's close only report. FLTK also
-// calls this for Escape, which is no close request.
+// calls this for Escape, which is no close request. A busy program takes no
+// message: closing its window is then the program's break (as Ctrl-C from
+// its terminal is), which stops a running command and the lines after it.
 void close_requested(Fl_Widget*, void* data)
 {
     if ((Fl::event() == FL_KEYBOARD || Fl::event() == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
         return;
     }
-    queue_message(*static_cast<HostWindow*>(data), CLASS_CLOSE_WINDOW, 0, 0);
+    auto& window = *static_cast<HostWindow*>(data);
+    if (window.busy) {
+        std::raise(SIGINT);
+        return;
+    }
+    queue_message(window, CLASS_CLOSE_WINDOW, 0, 0);
 }
 
 bool is_viewable(Fl_Window& widget)
@@ -126,6 +187,7 @@ void close_host_window(HostWindow* window)
     while (void* message = take_message(window->message_port)) {
         delete static_cast<ToolkitMessage*>(message);
     }
+    Fl::remove_timeout(show_busy, window);
     window->widget->hide();
     delete window->widget;   // and the bevel boxes in it
     Fl::flush();

@@ -1,7 +1,7 @@
 // The platform's start-up: sets up the standard streams and the break
 // signal, opens dos.library, calls the program's main and, when it returns,
-// flushes the streams, where a pending break request makes the status 20 and
-// output that could not be written the status 10.
+// closes dos.library and flushes the streams, where a pending break request
+// makes the status 20 and output that could not be written the status 10.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -57,12 +57,14 @@ int main(int argc, char* argv[])
         return EXIT_BREAK;
     }
     int status = app::main(argc, argv);
+    // Closing dos.library shows what failed in the launch and waits until it
+    // has been read; the break request is looked for after that.
+    close_library(DOSBase);
     const bool written = finish_standard_output();
     if (break_requested()) {
         status = EXIT_BREAK;
     } else if (!written && status == EXIT_NORMAL) {
         status = EXIT_OUTPUT_FAILED;
     }
-    close_library(DOSBase);
     return status;
 }

@@ -82,6 +82,8 @@ void run_pass(OptionState& options, bool all_tests, char* command, char* scratch
         append(command, category_argument(options.category));
     }
     append_switches(command, options);
+    // The window shows what this pass runs with, the composition's own changes included.
+    show_launch_state(options);
     if (options.merge_outputs == 2) {
         std::snprintf(scratch, LINE_SIZE, "%s -s MUI:%s", command, CONSOLE_REDIRECTION);
         Execute(scratch, 0, 0);

@@ -23,12 +23,25 @@ static_assert(std::size(category_presets) == CATEGORY_COUNT);
 namespace {
 
 GadgetRulesHook gadget_rules_hook = nullptr;
+LaunchShownHook launch_shown_hook = nullptr;
 
 }  // namespace
 
 void set_gadget_rules_hook(GadgetRulesHook hook)
 {
     gadget_rules_hook = hook;
+}
+
+void set_launch_shown_hook(LaunchShownHook hook)
+{
+    launch_shown_hook = hook;
+}
+
+void show_launch_state(const OptionState& options)
+{
+    if (launch_shown_hook != nullptr) {
+        launch_shown_hook(options);
+    }
 }
 
 void copy_text(char* field, std::size_t size, const char* text)

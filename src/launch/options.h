@@ -59,6 +59,13 @@ extern const CategoryPreset category_presets[CATEGORY_COUNT];
 using GadgetRulesHook = void (*)(const OptionState& options, Category category);
 void set_gadget_rules_hook(GadgetRulesHook hook);
 
+// The window front-end's display of the state a launch pass runs with, called by
+// the composition once it has made its own changes of the pass.
+using LaunchShownHook = void (*)(const OptionState& options);
+void set_launch_shown_hook(LaunchShownHook hook);
+// Calls the launch-shown hook, if there is one.
+void show_launch_state(const OptionState& options);
+
 // Copies `text` whole into the field of `size` bytes, cut short if it would not fit;
 // a null text empties the field.
 void copy_text(char* field, std::size_t size, const char* text);

@@ -144,7 +144,11 @@ void run_event_loop(OptionState& options)
             const std::uint16_t code = message->code;
             const Register value = message->value;
             reply_toolkit_message(base, message);
-            dispatch(options, loop, msg_class, code, value);
+            // The first start of a batch launches with the state of that moment:
+            // what follows it in the batch is handed back unread.
+            if (loop.run_mode == RUN_MODE_NOTHING) {
+                dispatch(options, loop, msg_class, code, value);
+            }
         }
     }
     if (loop.run_mode != RUN_MODE_NOTHING) {
@@ -155,6 +159,7 @@ void run_event_loop(OptionState& options)
 int run_gui()
 {
     set_gadget_rules_hook(apply_gadget_rules);
+    set_launch_shown_hook(show_launch_gadgets);
     if (!open_ui()) {
         close_ui();
         return EXIT_NO_WINDOW;

@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "host/dos/command_runner.h"
+#include "host/exec/signals.h"
+#include "platform/exec.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
@@ -161,6 +163,8 @@ protected:
     }
 
     std::int32_t run(const std::string& line) { return run_command_line(runner, line.c_str()); }
+    // As the program's end: a failed line's console waits there to be closed.
+    static void end_program() { finish_failures(runner.failures, runner.console_handler); }
 
     // One runner for the whole program, as in the program: the handler is loaded once.
     static Runner runner;
@@ -206,6 +210,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
     });
     const std::string line = "Kestrilon -1 -a -s -f -o -v \"Libs:\"" + CON;
     EXPECT_EQ(run(line), 0);
+    end_program();
     user.join();
     EXPECT_EQ(seen.x, 0);
     EXPECT_EQ(seen.y, 0);
@@ -237,6 +242,7 @@ TEST_F(ConsoleWindowTest, CtrlCInTheConsoleBreaksTheTool)
         person.request_close(window);
     });
     EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
     user.join();
     EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: stopped by signal 2 (Interrupt)");
 }
@@ -285,6 +291,11 @@ TEST_F(ConsoleWindowTest, ClosingTheConsoleDuringAFloodEndsTheTool)
     const auto ended_at = Clock::now();
     user.join();
     EXPECT_LT(ended_at - closed_at, 1500ms);
+    // Closing the console of the running tool stops the whole launch.
+    EXPECT_TRUE(break_pending());
+    // After a break the program's end shows nothing more.
+    end_program();
+    set_signal(0, SIGBREAKF_CTRL_C);
 }
 
 // While output floods in, the console still takes its keys: Ctrl-C stops
@@ -310,6 +321,7 @@ TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
         person.request_close(window);
     });
     EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
     user.join();
     // The tool may be stopped in the middle of a line; the ending has a line of its own.
     EXPECT_NE(text.find("endless output\n"), std::string::npos);

@@ -5,13 +5,16 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -317,6 +320,293 @@ TEST_F(ProgramFaults, ALostDisplayWhileAToolRunsStopsItAndEndsWithOne)
     EXPECT_EQ(wait_for_exit(2s), 1);
     EXPECT_EQ(recorded().size(), 1u);
     expect_tool_stopped();
+}
+
+
+
+// What the window shows is what runs, a run that the window can stop, and
+// the failures of a launch read with one action. With
+// KESTRILON_E2E_SCREENSHOTS set to a folder, the tests leave their
+// screenshots there.
+class WindowTruth : public EndToEnd {
+protected:
+    void screenshot(const std::string& name)
+    {
+        if (const char* folder = std::getenv("KESTRILON_E2E_SCREENSHOTS")) {
+            XSync(display_, False);
+            std::this_thread::sleep_for(300ms);
+            const std::string command = "DISPLAY=" + x_->display() + " import -window root '" + folder + "/" + name
+                                        + ".png'";
+            std::system(command.c_str());
+        }
+    }
+
+    // The scanner waits while the file "hold" exists, for lines whose
+    // arguments match `pattern` (a shell case pattern).
+    void write_held_scanner(const std::string& pattern, const std::string& after = "")
+    {
+        write_scanner("trap 'echo INT >> \"$0.log\"; exit 130' INT\necho $$ > \"$0.pid\"\ncase \"$*\" in " + pattern
+                      + ") while [ -e \"$(dirname \"$0\")/hold\" ]; do sleep 0.05; done;; esac\n" + after);
+    }
+    void hold() { std::ofstream(folder_ + "/hold").close(); }
+    void release() { std::remove((folder_ + "/hold").c_str()); }
+
+    bool wait_for_records(std::size_t count, std::chrono::milliseconds limit = 10s)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (recorded().size() < count && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(20ms);
+        }
+        std::this_thread::sleep_for(200ms);
+        return recorded().size() == count;
+    }
+
+    // The console lies over the main window; a person moves it aside.
+    void move_console_aside()
+    {
+        const Window console = find_window("KestrilonGUI");
+        ASSERT_NE(console, 0u);
+        XMoveWindow(display_, console, 0, 300);
+        XSync(display_, False);
+        std::this_thread::sleep_for(200ms);
+    }
+
+    // The pointer's shape now, as pixels.
+    std::vector<unsigned long> pointer_shape()
+    {
+        XFixesCursorImage* image = XFixesGetCursorImage(display_);
+        std::vector<unsigned long> pixels;
+        if (image != nullptr) {
+            pixels.assign(image->pixels, image->pixels + image->width * image->height);
+            pixels.push_back(image->width);
+            XFree(image);
+        }
+        return pixels;
+    }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(folder_ + "/" + name);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+};
+
+struct ShownCase {
+    const char* name;
+    const char* keys;   // before Start
+    std::vector<Args> lines;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WindowShows : public WindowTruth, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(WindowShows, WhatTheNextStartRuns)
+{
+    start_program();
+    main_window();
+    keys(GetParam().keys);
+    screenshot(std::string("shown-") + GetParam().name);
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), GetParam().lines);
+}
+
+const ShownCase shown_cases[] = {
+    // force HTML unticked stays so for Devices, and the line has no -o.
+    {"UntickedForceHtmlForDevices", "alt+h c", {{"-2", "-a", "-s", "-f", "-v", "Devs:"}}},
+    // MUI: force HTML greyed out and ticked, and the line has -o.
+    {"ForceHtmlForMui", "c c c", {{"-4", "-a", "-s", "-f", "-o", "-v", "MUI:Libs/MUI"}}},
+    // IFF chosen in Free config stays shown (greyed out) for the decoders.
+    {"IffForDecoders", "c c c c c c c c c c alt+l shift+c",
+     {{"-0s", ".decoder", "-0l", "DecoderList", "-0n", "CLASSDEC", "-a", "-f", "-m", "-o", "-v", "-p", "-s", "MUI:"},
+      {"-0s", ".decoder", "-0l", "DecoderList", "-0n", "CLASSDEC", "-a", "-f", "-m", "-o", "-v", "-p",
+       "Sys:Classes"}}},
+    // After Classes .class, Handler shows merge as its field holds it: off.
+    {"MergeAfterClassesForHandler", "c c c c c shift+c", {{"-5", "-a", "-s", "-f", "-o", "-v", "l:"}}},
+    // Free config: Suffix, Compare list and Output file are greyed out and take no key.
+    {"FreeConfigTextsTakeNothing", "c c c c c c c c c c alt+x period alt+o period alt+p period",
+     {{"-a", "-s", "-f", "-o", "-v", ""}}},
+};
+
+std::string shown_name(const ::testing::TestParamInfo<ShownCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowShows, ::testing::ValuesIn(shown_cases), shown_name);
+
+// During the all-tests run the window shows the pass that runs: here the
+// first class pass (category list on "Classes .class", no sysinfo, no
+// requester, merge ticked, "Sys:Classes"), with the busy pointer.
+TEST_F(WindowTruth, TheAllTestsRunShowsEachPassWithABusyPointer)
+{
+    write_held_scanner("*Sys:Classes");
+    hold();
+    start_program();
+    const Window window = main_window();
+    xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+    std::this_thread::sleep_for(200ms);
+    const std::vector<unsigned long> idle = pointer_shape();
+    keys("alt+r");
+    ASSERT_TRUE(wait_for_records(7));
+    move_console_aside();
+    xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_NE(pointer_shape(), idle) << "no busy pointer over the main window";
+    // A busy window takes no keys or clicks: verbose stays ticked, as the lines run.
+    keys("alt+v");
+    xdotool("mousemove --window " + std::to_string(window) + " 160 128 click 1");
+    screenshot("all-tests-class-pass");
+    release();
+    EXPECT_EQ(wait_for_exit(60s), 0);
+    const std::vector<Args> runs = recorded();
+    ASSERT_EQ(runs.size(), 15u);
+    for (const Args& run : runs) {
+        EXPECT_NE(std::find(run.begin(), run.end(), "-v"), run.end());
+    }
+}
+
+// Starts queued in one go: the first decides, and what follows is not used.
+TEST_F(WindowTruth, TheFirstQueuedStartDecides)
+{
+    start_program();
+    main_window();
+    keys("c");
+    xdotool("key --delay 0 alt+r alt+t");
+    EXPECT_EQ(wait_for_exit(60s), 0);
+    const std::vector<Args> runs = recorded();
+    ASSERT_EQ(runs.size(), 15u);
+    EXPECT_EQ(runs[0], (Args{"-1", "-a", "-s", "-f", "-n", "-o", "-v", "Libs:"}));
+
+    std::remove(record_.c_str());
+    start_program();
+    main_window();
+    keys("c");
+    xdotool("key --delay 0 alt+t alt+c");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-2", "-a", "-s", "-f", "-o", "-v", "Devs:"}}));
+}
+
+struct StopCase {
+    const char* name;
+    const char* start_key;
+    bool close_console;   // else the main window
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WindowStops : public WindowTruth, public ::testing::WithParamInterface<StopCase> {};
+
+// Closing the main window or the running line's console is a break: the
+// scanner gets it, no further line starts, and the program ends with 20.
+TEST_P(WindowStops, TheRunWithABreak)
+{
+    write_held_scanner("*");
+    hold();
+    start_program();
+    const Window window = main_window();
+    keys(GetParam().start_key);
+    ASSERT_TRUE(wait_for_records(1));
+    request_close(GetParam().close_console ? find_window("KestrilonGUI") : window);
+    EXPECT_EQ(wait_for_exit(5s), 20);
+    release();
+    EXPECT_EQ(recorded().size(), 1u);
+    EXPECT_EQ(read("Kestrilon.log"), "INT\n");
+}
+
+const StopCase stop_cases[] = {
+    {"SingleStartByTheMainWindow", "alt+t", false},
+    {"SingleStartByItsConsole", "alt+t", true},
+    {"AllTestsByTheMainWindow", "alt+r", false},
+    {"AllTestsByTheRunningConsole", "alt+r", true},
+};
+
+std::string stop_name(const ::testing::TestParamInfo<StopCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowStops, ::testing::ValuesIn(stop_cases), stop_name);
+
+// Ctrl-C in a console breaks its own scanner only: the run goes on, and the
+// stopped line is listed at the end.
+TEST_F(WindowTruth, CtrlCInAConsoleStopsOnlyItsLine)
+{
+    write_held_scanner("*Libs:*");
+    hold();
+    start_program();
+    main_window();
+    keys("alt+r");
+    ASSERT_TRUE(wait_for_records(1));
+    const Window console = find_window("KestrilonGUI");
+    ASSERT_NE(console, 0u);
+    xdotool("mousemove --window " + std::to_string(console) + " 300 100 key ctrl+c");
+    ASSERT_TRUE(wait_for_records(15, 30s));
+    release();
+    const Window summary = find_window("KestrilonGUI");
+    ASSERT_NE(summary, 0u) << "no summary of the failed line";
+    EXPECT_EQ(wait_for_exit(500ms), -1) << "the program ended without showing the failure";
+    request_close(summary);
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(read("Kestrilon.log"), "INT\n");
+}
+
+// A failed line does not hold the run; one console lists the failures at the
+// end and stays until it is closed.
+TEST_F(WindowTruth, FailuresAreListedOnceTheRunHasEnded)
+{
+    write_scanner("echo \"checking $*\"\ncase \"$*\" in *Datatypes*|*CLASSCOD*Sys:Classes*) exit 5;; esac\n");
+    start_program();
+    main_window();
+    keys("alt+r");
+    ASSERT_TRUE(wait_for_records(15, 30s));
+    const Window summary = find_window("KestrilonGUI");
+    ASSERT_NE(summary, 0u);
+    EXPECT_EQ(wait_for_exit(500ms), -1);
+    screenshot("failures-summary");
+    request_close(summary);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// Without the scanner every line fails the same way: said once, in one console.
+TEST_F(WindowTruth, AMissingScannerIsSaidOnce)
+{
+    std::remove((folder_ + "/Kestrilon").c_str());
+    start_program();
+    main_window();
+    keys("alt+r");
+    const Window summary = find_window("KestrilonGUI", 20s);
+    ASSERT_NE(summary, 0u);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(find_window("KestrilonGUI", 100ms), summary) << "more than the summary is left";
+    screenshot("missing-scanner-summary");
+    request_close(summary);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// A single Start that fails keeps its console until it is closed.
+TEST_F(WindowTruth, AFailedSingleStartKeepsItsConsole)
+{
+    write_scanner("echo 'cannot read Libs:'\nexit 5\n");
+    start_program();
+    main_window();
+    keys("alt+t");
+    const Window console = find_window("KestrilonGUI");
+    ASSERT_NE(console, 0u);
+    EXPECT_EQ(wait_for_exit(1s), -1);
+    screenshot("single-start-failed");
+    request_close(console);
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), std::vector<Args>{LIBS});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -49,12 +50,12 @@ std::string read_file(const std::string& path)
 
 // Plays console.handler: shows nothing, keeps what the tool wrote, and acts
 // as the user: a break or a close once the output holds `trigger`, and a
-// close once an ending is shown.
+// close once the console opened last shows an ending.
 struct StandInConsole {
     StandInConsole()
         : library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION,
                   {console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE, console_lvo::SHOW_ENDING,
-                   console_lvo::CLOSE_CONSOLE})
+                   console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT})
     {
         library.respond = [this](OsCall& call) { return respond(call); };
         library.install();
@@ -66,6 +67,8 @@ struct StandInConsole {
         case console_lvo::OPEN_CONSOLE: {
             const auto* spec = reinterpret_cast<const ConsoleWindowSpec*>(call.a[0]);
             ++opened;
+            ending_shown = false;
+            user_closed = false;
             geometry = {spec->left, spec->top, spec->width, spec->height};
             title = spec->title;
             command_line = spec->command_line;
@@ -75,10 +78,18 @@ struct StandInConsole {
             return pump(static_cast<int>(static_cast<std::intptr_t>(call.d[0])), static_cast<int>(call.d[1]));
         case console_lvo::SHOW_ENDING:
             endings.push_back(reinterpret_cast<const char*>(call.a[1]));
+            ending_shown = true;
             return 0;
         case console_lvo::CLOSE_CONSOLE:
             ++closed;
             return 0;
+        case console_lvo::LAST_OUTPUT: {
+            // The whole output of a short tool: what the runner keeps of it.
+            const std::size_t length = std::min(output.size(), static_cast<std::size_t>(call.d[0]) - 1);
+            output.copy(reinterpret_cast<char*>(call.a[1]), length);
+            reinterpret_cast<char*>(call.a[1])[length] = '\0';
+            return length;
+        }
         default:
             return 0;
         }
@@ -115,7 +126,7 @@ struct StandInConsole {
             events |= user_action;
             user_closed = user_action == CONSOLE_CLOSED;
         }
-        if (!endings.empty()) {
+        if (ending_shown) {
             user_closed = true;
         }
         return events | (user_closed ? CONSOLE_CLOSED : 0);
@@ -131,6 +142,7 @@ struct StandInConsole {
     Register user_action = CONSOLE_BREAK;
     bool triggered = false;
     bool user_closed = false;
+    bool ending_shown = false;   // in the console opened last
     Clock::time_point triggered_at;
     int opened = 0;
     int closed = 0;
@@ -199,6 +211,8 @@ protected:
     }
 
     std::int32_t run(const std::string& line) { return run_command_line(runner_, line.c_str()); }
+    // As the program's end closes dos.library.
+    void end_program() { release_runner(runner_); }
 
     std::vector<Args> recorded() const { return read_recorded_argv(record_); }
 
@@ -308,12 +322,17 @@ TEST_F(RunnerTest, LinesThatCannotBeReadRunNothing)
     EXPECT_EQ(console_.opened, 0);
 }
 
+// Execute returns at once; the console stays on screen, and the program's
+// end waits for it to be closed.
 TEST_F(RunnerTest, AMissingCommandIsShownUntilTheUserClosesTheConsole)
 {
     EXPECT_EQ(run("NoSuchScanner -1 \"Libs:\"" + CON), 0);
     EXPECT_EQ(console_.endings,
               std::vector<std::string>{"NoSuchScanner: unknown command (not found on the command path)"});
+    EXPECT_EQ(console_.closed, 0);
+    end_program();
     EXPECT_EQ(console_.closed, 1);
+    EXPECT_EQ(console_.opened, 1);
 }
 
 struct PathCase {
@@ -482,7 +501,14 @@ TEST_P(RunnerBreak, EndsTheTool)
     } else {
         EXPECT_EQ(console_.endings, std::vector<std::string>{c.ending});
     }
+    // Closing the running tool's console stops the launch with the program's
+    // break; Ctrl-C in it stops only its tool.
+    EXPECT_EQ(break_pending(), c.user_action == CONSOLE_CLOSED);
+    // After a break the end shows nothing more; else the stopped line's console waits.
+    end_program();
+    set_signal(0, SIGBREAKF_CTRL_C);
     EXPECT_EQ(console_.closed, 1);
+    EXPECT_EQ(console_.opened, 1);
 }
 
 // The tool's helpers (sleep) are in its group and end with it.
@@ -735,6 +761,63 @@ TEST_F(RunnerTest, AStoppedToolIsSaidAndABreakEndsIt)
     EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: stopped by signal 2 (Interrupt)"});
     EXPECT_EQ(read_file(err), "KestrilonGUI: Kestrilon: stopped by signal 19 (Stopped (signal)); a break (Ctrl-C) or "
                               "closing its console ends it\n");
+}
+
+// A failed line does not hold the launch: its console stays until the next
+// line starts. At the end one console lists every failure, an unknown
+// command once with the lines it stopped.
+TEST_F(RunnerTest, FailuresOfALaunchAreListedInOneConsoleAtTheEnd)
+{
+    write_tool("Kestrilon", "echo \"scanning $1\"\necho 'found 2 errors'\nexit 5\n");
+    write_tool("Good", "echo fine\n");
+    const auto start = Clock::now();
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    EXPECT_EQ(console_.closed, 0);
+    EXPECT_EQ(run("Good" + CON), -1);
+    EXPECT_EQ(console_.closed, 2);
+    EXPECT_EQ(run("NoSuchScanner -2" + CON), 0);
+    EXPECT_EQ(run("NoSuchScanner -3" + CON), 0);
+    EXPECT_LT(Clock::now() - start, 2s);
+    EXPECT_EQ(console_.opened, 4);
+    EXPECT_EQ(console_.closed, 3);
+    end_program();
+    EXPECT_EQ(console_.opened, 5);
+    EXPECT_EQ(console_.closed, 5);
+    EXPECT_EQ(console_.geometry, (std::vector<int>{0, 0, 640, 250}));
+    EXPECT_EQ(console_.title, "KestrilonGUI");
+    EXPECT_EQ(console_.command_line, "KestrilonGUI: 3 of 4 lines failed");
+    ASSERT_EQ(console_.endings.size(), 4u);
+    EXPECT_EQ(console_.endings.back(),
+              "Kestrilon -1" + CON + "\n"
+              "  Kestrilon: ended with return code 5\n"
+              "  | scanning -1\n"
+              "  | found 2 errors\n"
+              "\n"
+              "These 2 lines did not run:\n"
+              "  NoSuchScanner -2" + CON + "\n"
+              "  NoSuchScanner -3" + CON + "\n"
+              "NoSuchScanner: unknown command (not found on the command path)\n"
+              "\n"
+              "Close this window to end KestrilonGUI.");
+}
+
+// Without a console window each failure is said on standard error as it
+// happens, an unknown command once.
+TEST_F(RunnerTest, WithoutADisplayAnUnknownCommandIsSaidOnce)
+{
+    console_.display = false;
+    const std::string err = folder_ + "/stderr.txt";
+    {
+        CapturedStream captured_err(STDERR_FILENO, err);
+        for (const char* argument : {"-1", "-2", "-3"}) {
+            EXPECT_EQ(run(std::string("NoSuchScanner ") + argument + CON), 0);
+        }
+        end_program();
+    }
+    EXPECT_EQ(read_file(err),
+              "KestrilonGUI: no console window (no display): the tool's output goes to standard output\n"
+              "KestrilonGUI: NoSuchScanner: unknown command (not found on the command path)\n"
+              "KestrilonGUI: 3 of 3 lines failed\n");
 }
 
 TEST_F(RunnerTest, WithoutADisplayTheOutputGoesToStandardOutputSaidOnce)

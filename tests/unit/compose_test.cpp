@@ -229,6 +229,60 @@ TEST(ComposeAllTests, StartsAtTheCurrentCategory)
     EXPECT_EQ(after_the_last.lines(), std::vector<std::string>{"Kestrilon -1 -a -s -f -n -o -v \"c:\"" + CON});
 }
 
+// What the window front-end is given to show: once a pass, after the
+// composition's own changes and before the pass's first line.
+struct ShownPass {
+    std::size_t lines_before;
+    OptionState options;
+};
+std::vector<ShownPass> shown_passes;
+const RecordingDos* watched_dos = nullptr;
+
+void record_shown(const OptionState& options)
+{
+    shown_passes.push_back({watched_dos->executed.size(), options});
+}
+
+TEST(ComposeShownState, EachPassIsShownBeforeItsFirstLineAsItRuns)
+{
+    RecordingDos dos;
+    watched_dos = &dos;
+    shown_passes.clear();
+    set_launch_shown_hook(record_shown);
+    OptionState options = initial_state();
+    options.image_mode = 1;
+    compose_and_launch(options, RUN_MODE_ALL_TESTS);
+    set_launch_shown_hook(nullptr);
+    ASSERT_EQ(shown_passes.size(), 10u);
+    const std::size_t first_lines[] = {0, 1, 2, 3, 4, 5, 7, 9, 11, 13};
+    for (std::size_t pass = 0; pass < shown_passes.size(); ++pass) {
+        SCOPED_TRACE(pass);
+        const ShownPass& shown = shown_passes[pass];
+        const bool is_class = pass >= 5;
+        EXPECT_EQ(shown.lines_before, first_lines[pass]);
+        EXPECT_EQ(shown.options.category, static_cast<Category>(pass));
+        EXPECT_EQ(shown.options.show_sysinfo, is_class ? 0 : 1);
+        EXPECT_EQ(shown.options.no_requester, 1);
+        EXPECT_EQ(shown.options.image_mode, 0);
+        EXPECT_EQ(shown.options.merge_outputs, is_class ? 2 : 0);
+        EXPECT_STREQ(shown.options.file_dir, is_class ? "Sys:Classes" : category_presets[pass].file_dir);
+    }
+
+    // A single run of a class category shows its changes before the pre-run.
+    RecordingDos single;
+    watched_dos = &single;
+    shown_passes.clear();
+    set_launch_shown_hook(record_shown);
+    OptionState class_state = state_for(8);
+    compose_and_launch(class_state, RUN_MODE_SINGLE);
+    set_launch_shown_hook(nullptr);
+    ASSERT_EQ(shown_passes.size(), 1u);
+    EXPECT_EQ(shown_passes[0].lines_before, 0u);
+    EXPECT_EQ(shown_passes[0].options.merge_outputs, 2);
+    EXPECT_EQ(shown_passes[0].options.show_sysinfo, 0);
+    EXPECT_EQ(single.executed.size(), 2u);
+}
+
 TEST(ComposeLimits, LongestLinesFitTheirBuffers)
 {
     OptionState options = state_for(5);

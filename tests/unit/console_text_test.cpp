@@ -104,4 +104,19 @@ TEST_F(ConsoleTextTest, VeryLongLinesAreBoundedByTheirBytes)
     EXPECT_EQ(console_.output_lines + console_.dropped_lines, 4000u);
 }
 
+// What a failure keeps of the output: its last non-empty lines, the line
+// being written among them, each cut without splitting a UTF-8 character.
+TEST_F(ConsoleTextTest, TheLastLinesOfOutputAreKeptForAFailure)
+{
+    EXPECT_EQ(last_output_lines(console_, 4, 200), "");
+    add_console_output(console_, output("one\ntwo\n\nthree\n", 4, ""));
+    EXPECT_EQ(last_output_lines(console_, 4, 200), "one\ntwo\nthree\n");
+    EXPECT_EQ(last_output_lines(console_, 2, 200), "two\nthree\n");
+    add_console_output(console_, output("", 0, "M\xC3\xBCll and more"));
+    EXPECT_EQ(last_output_lines(console_, 2, 200), "three\nM\xC3\xBCll and more\n");
+    // A cut at byte 2 would split the two bytes of the u with diaeresis.
+    EXPECT_EQ(last_output_lines(console_, 1, 2), "M\n");
+    EXPECT_EQ(last_output_lines(console_, 1, 3), "M\xC3\xBC\n");
+}
+
 }  // namespace

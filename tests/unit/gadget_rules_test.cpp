@@ -1,4 +1,5 @@
-// The seven set_gadget_state calls the rules make for each category.
+// The seven set_gadget_state calls the rules make for each category, and what
+// the window shows while a launch runs.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -49,43 +50,60 @@ GadgetStateCall text(std::int32_t gadget, std::uint32_t bits, const char* shown)
 
 struct RulesCase {
     Category category;
-    // force HTML: bits, value2; merge: bits, value2; image list: bits, value2; suffix-output bits; dir bits
-    std::uint32_t html_bits, html_value, merge_bits, merge_value, image_bits, image_value, texts_bits, dir_bits;
+    // force HTML: bits; merge: bits; image list: bits; file/dir bits (suffix to output file are always off)
+    std::uint32_t html_bits, merge_bits, image_bits, dir_bits;
+    bool merge_always_ticked;
     const char *suffix, *compare_list, *output_file, *file_dir;
 };
 
+// Each switch or choice gadget shows its field, whatever the category; merge
+// shows ticked for the class categories, whose lines always carry -m.
 TEST_F(GadgetRules, SevenCallsInOrderForEveryCategory)
 {
     const RulesCase cases[] = {
-        {-1, 0, 1, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "Libs:"},
-        {0, 0, 1, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "Libs:"},
-        {1, 0, 1, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "Devs:"},
-        {2, 0, 1, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "Sys:Classes/Datatypes"},
-        {3, OFF, 0, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "MUI:Libs/MUI"},
-        {4, OFF, 0, 0, KEEP, OFF, 0, OFF, 0, "<intern>", "<intern>", "<intern>", "l:"},
-        {5, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".class", "ClassList", "CLASS", "<intern>"},
-        {6, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".image", "ImageList", "CLASSIMG", "<intern>"},
-        {7, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".gadget", "GadgetList", "CLASSGAD", "<intern>"},
-        {8, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".codec", "CodecList", "CLASSCOD", "<intern>"},
-        {9, OFF, 0, OFF, 1, OFF, 0, OFF, OFF, ".decoder", "DecoderList", "CLASSDEC", "<intern>"},
-        {10, OFF, 0, 0, KEEP, 0, KEEP, 0, 0, "", "", "", ""},
-        {11, OFF, 0, 0, KEEP, 0, KEEP, OFF, 0, "<OFF>", "<OFF>", "<OFF>", "c:"},
-        {12, OFF, 0, 0, KEEP, 0, KEEP, OFF, 0, "<intern>", "<intern>", "<intern>", "Libs:"},
+        {-1, 0, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "Libs:"},
+        {0, 0, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "Libs:"},
+        {1, 0, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "Devs:"},
+        {2, 0, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "Sys:Classes/Datatypes"},
+        {3, OFF, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "MUI:Libs/MUI"},
+        {4, OFF, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "l:"},
+        {5, OFF, OFF, OFF, OFF, true, ".class", "ClassList", "CLASS", "<intern>"},
+        {6, OFF, OFF, OFF, OFF, true, ".image", "ImageList", "CLASSIMG", "<intern>"},
+        {7, OFF, OFF, OFF, OFF, true, ".gadget", "GadgetList", "CLASSGAD", "<intern>"},
+        {8, OFF, OFF, OFF, OFF, true, ".codec", "CodecList", "CLASSCOD", "<intern>"},
+        {9, OFF, OFF, OFF, OFF, true, ".decoder", "DecoderList", "CLASSDEC", "<intern>"},
+        {10, OFF, 0, 0, 0, false, "", "", "", ""},
+        {11, OFF, 0, 0, 0, false, "<OFF>", "<OFF>", "<OFF>", "c:"},
+        {12, OFF, 0, 0, 0, false, "<intern>", "<intern>", "<intern>", "Libs:"},
     };
-    for (const RulesCase& c : cases) {
-        SCOPED_TRACE(c.category);
-        toolkit.gadget_states.clear();
-        select_category(option_state, c.category);
-        const std::vector<GadgetStateCall> expected = {
-            flag_and_value(GADGET_FORCE_HTML, c.html_bits, c.html_value),
-            flag_and_value(GADGET_MERGE_OUTPUTS, c.merge_bits, c.merge_value),
-            flag_and_value(GADGET_IMAGE_MODE, c.image_bits, c.image_value),
-            text(GADGET_SUFFIX, c.texts_bits, c.suffix),
-            text(GADGET_COMPARE_LIST, c.texts_bits, c.compare_list),
-            text(GADGET_OUTPUT_FILE, c.texts_bits, c.output_file),
-            text(GADGET_FILE_DIR, c.dir_bits, c.file_dir),
-        };
-        EXPECT_EQ(toolkit.gadget_states, expected);
+    struct Fields {
+        std::int32_t force_html, merge_outputs, image_mode;
+        std::uint32_t html_shown, merge_shown;
+    };
+    // Off and on, and values other than 1 that count as on.
+    const Fields fields[] = {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {5, 2, 2, 1, 1}, {1, 0, 2, 1, 0}, {0, 1, 1, 0, 1}};
+    for (const Fields& f : fields) {
+        for (const RulesCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "category " << c.category << ", force_html " << f.force_html
+                                            << ", merge_outputs " << f.merge_outputs << ", image_mode "
+                                            << f.image_mode);
+            option_state.force_html = f.force_html;
+            option_state.merge_outputs = f.merge_outputs;
+            option_state.image_mode = f.image_mode;
+            toolkit.gadget_states.clear();
+            select_category(option_state, c.category);
+            const std::uint32_t merge_shown = c.merge_always_ticked ? 1 : f.merge_shown;
+            const std::vector<GadgetStateCall> expected = {
+                flag_and_value(GADGET_FORCE_HTML, c.html_bits, f.html_shown),
+                flag_and_value(GADGET_MERGE_OUTPUTS, c.merge_bits, merge_shown),
+                flag_and_value(GADGET_IMAGE_MODE, c.image_bits, static_cast<std::uint32_t>(f.image_mode)),
+                text(GADGET_SUFFIX, OFF, c.suffix),
+                text(GADGET_COMPARE_LIST, OFF, c.compare_list),
+                text(GADGET_OUTPUT_FILE, OFF, c.output_file),
+                text(GADGET_FILE_DIR, c.dir_bits, c.file_dir),
+            };
+            EXPECT_EQ(toolkit.gadget_states, expected);
+        }
     }
 }
 
@@ -119,14 +137,15 @@ TEST_F(GadgetRules, RegistersCarryEachValueInItsFullWidth)
         Register d0, d1, d2, d3, d4, a1;
     };
     const Registers expected[] = {
-        {GADGET_FORCE_HTML, 1, 1, keep, 0, keep},
-        {GADGET_MERGE_OUTPUTS, 1, 0, keep, keep, keep},
-        {GADGET_IMAGE_MODE, 1, 0, keep, keep, keep},
-        {GADGET_SUFFIX, 1, 0, keep, keep, reg(option_state.suffix)},
-        {GADGET_COMPARE_LIST, 1, 0, keep, keep, reg(option_state.compare_list)},
-        {GADGET_OUTPUT_FILE, 1, 0, keep, keep, reg(option_state.output_file)},
+        {GADGET_FORCE_HTML, 1, 1, keep, 1, keep},
+        {GADGET_MERGE_OUTPUTS, 1, 0, keep, 0, keep},
+        {GADGET_IMAGE_MODE, 1, 0, keep, 2, keep},
+        {GADGET_SUFFIX, 1, 1, keep, keep, reg(option_state.suffix)},
+        {GADGET_COMPARE_LIST, 1, 1, keep, keep, reg(option_state.compare_list)},
+        {GADGET_OUTPUT_FILE, 1, 1, keep, keep, reg(option_state.output_file)},
         {GADGET_FILE_DIR, 1, 0, keep, keep, reg(option_state.file_dir)},
     };
+    option_state.image_mode = 2;
     select_category(option_state, CATEGORY_FREE_CONFIG);
     ASSERT_EQ(toolkit.calls.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -163,6 +182,36 @@ TEST_F(GadgetRules, UntouchedGadgetsAreNeverAddressed)
             << call.gadget;
     }
     EXPECT_EQ(toolkit.gadget_states.size(), 16u * 7u);
+}
+
+// While a launch runs the gadgets show the pass's state, each switch as on or
+// off, without making any gadget usable or greyed out.
+TEST_F(GadgetRules, TheLaunchStateShowsEveryFieldAndKeepsUsability)
+{
+    option_state.category = 7;
+    option_state.all_subdirs = 0;
+    option_state.show_sysinfo = 0;
+    option_state.full_path = 3;
+    option_state.merge_outputs = 2;
+    option_state.no_requester = 1;
+    option_state.force_html = 0;
+    option_state.verbose = 1;
+    option_state.cpu_check = 2;
+    option_state.image_mode = 1;
+    copy_text(option_state.file_dir, "Sys:Classes");
+    const OptionState before = option_state;
+    show_launch_gadgets(option_state);
+    auto shown = [](std::int32_t gadget, std::uint32_t value2) {
+        return GadgetStateCall{gadget, 0, 0, KEEP, value2, true, ""};
+    };
+    const std::vector<GadgetStateCall> expected = {
+        shown(GADGET_CATEGORY, 7),     shown(GADGET_ALL_SUBDIRS, 0),  shown(GADGET_SHOW_SYSINFO, 0),
+        shown(GADGET_FULL_PATH, 1),    shown(GADGET_MERGE_OUTPUTS, 1), shown(GADGET_NO_REQUESTER, 1),
+        shown(GADGET_FORCE_HTML, 0),   shown(GADGET_VERBOSE, 1),      shown(GADGET_CPU_CHECK, 2),
+        shown(GADGET_IMAGE_MODE, 1),   {GADGET_FILE_DIR, 0, 0, KEEP, KEEP, false, "Sys:Classes"},
+    };
+    EXPECT_EQ(toolkit.gadget_states, expected);
+    EXPECT_EQ(std::memcmp(&before, &option_state, sizeof before), 0);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ protected:
         ui_handles = {};
         option_state = OptionState{};
         set_gadget_rules_hook(nullptr);
+        set_launch_shown_hook(nullptr);
     }
 };
 
@@ -151,6 +152,31 @@ TEST_P(EventLoopBatch, RunsExactlyTheseLines)
 }
 
 const std::string CLASS_PRE = "Kestrilon -0s .class -0l ClassList -0n CLASS -a -f -m -n -o -v  -s MUI:" + CON;
+const std::string DEVS_LINE = "Kestrilon -2 -a -s -f -o -v \"Devs:\"" + CON;
+
+// The all-tests run from the initial options.
+const std::vector<std::string> ALL_TESTS_LINES = [] {
+    struct Pass {
+        const char* argument;
+        const char* dir;
+    };
+    const Pass first[] = {{"-1", "Libs:"}, {"-2", "Devs:"}, {"-3", "Sys:Classes/Datatypes"}, {"-4", "MUI:Libs/MUI"},
+                          {"-5", "l:"}};
+    const char* const classes[][3] = {{".class", "ClassList", "CLASS"},       {".image", "ImageList", "CLASSIMG"},
+                                      {".gadget", "GadgetList", "CLASSGAD"},  {".codec", "CodecList", "CLASSCOD"},
+                                      {".decoder", "DecoderList", "CLASSDEC"}};
+    std::vector<std::string> lines;
+    for (const Pass& p : first) {
+        lines.push_back(std::string("Kestrilon ") + p.argument + " -a -s -f -n -o -v \"" + p.dir + "\"" + CON);
+    }
+    for (const auto& c : classes) {
+        const std::string head = std::string("Kestrilon -0s ") + c[0] + " -0l " + c[1] + " -0n " + c[2]
+                                 + " -a -f -m -n -o -v ";
+        lines.push_back(head + " -s MUI:" + CON);
+        lines.push_back(head + "\"Sys:Classes\"" + CON);
+    }
+    return lines;
+}();
 
 const BatchCase batch_cases[] = {
     {"StartAlone", [](ScriptedToolkit& t) { t.batch().gadget(GADGET_START); }, {LIBS_LINE}},
@@ -161,14 +187,31 @@ const BatchCase batch_cases[] = {
      [](ScriptedToolkit& t) { t.batch().close().gadget(GADGET_START); },
      {LIBS_LINE}},
     {"CloseAloneRunsNothing", [](ScriptedToolkit& t) { t.batch().close(); }, {}},
-    {"AllTestsThenStartTheLaterWins",
-     [](ScriptedToolkit& t) { t.batch().gadget(GADGET_CATEGORY, 4).gadget(GADGET_START_ALL).gadget(GADGET_START); },
-     // The all-tests button set the category to 0 without loading its presets.
-     {"Kestrilon -1 -a -s -f -o -v \"l:\"" + CON}},
-    {"AllTestsThenACategoryStartsThere",
+    // The first start of a batch decides; what follows it in the batch is dropped.
+    {"AllTestsThenStartTheFirstWins",
+     [](ScriptedToolkit& t) {
+         t.batch().gadget(GADGET_CATEGORY, 1);
+         t.batch().gadget(GADGET_START_ALL).gadget(GADGET_START);
+     },
+     ALL_TESTS_LINES},
+    {"StartThenAllTestsTheFirstWins",
+     [](ScriptedToolkit& t) { t.batch().gadget(GADGET_CATEGORY, 1).gadget(GADGET_START).gadget(GADGET_START_ALL); },
+     {DEVS_LINE}},
+    {"StartThenACategoryRunsWhatWasShown",
+     [](ScriptedToolkit& t) {
+         t.batch().gadget(GADGET_CATEGORY, 1);
+         t.batch().gadget(GADGET_START).gadget(GADGET_CATEGORY, 2);
+     },
+     {DEVS_LINE}},
+    {"AllTestsThenACategoryStillStartsAtTheFirst",
      [](ScriptedToolkit& t) { t.batch().gadget(GADGET_START_ALL).gadget(GADGET_CATEGORY, 9); },
-     {"Kestrilon -0s .decoder -0l DecoderList -0n CLASSDEC -a -f -m -n -o -v  -s MUI:" + CON,
-      "Kestrilon -0s .decoder -0l DecoderList -0n CLASSDEC -a -f -m -n -o -v \"Sys:Classes\"" + CON}},
+     ALL_TESTS_LINES},
+    {"StartThenSwitchesAndTextsAreDropped",
+     [](ScriptedToolkit& t) {
+         t.batch().text(GADGET_FILE_DIR, "Typed:").gadget(GADGET_START).gadget(GADGET_VERBOSE, 0);
+         t.batch().text(GADGET_FILE_DIR, "Late:");
+     },
+     {"Kestrilon -1 -a -s -f -o -v \"Typed:\"" + CON}},
     {"MessagesOverSeveralWakeUps",
      [](ScriptedToolkit& t) {
          t.batch().gadget(GADGET_CATEGORY, 11);
@@ -241,18 +284,6 @@ std::string batch_name(const ::testing::TestParamInfo<BatchCase>& param_info)
 
 INSTANTIATE_TEST_SUITE_P(Cases, EventLoopBatch, ::testing::ValuesIn(batch_cases), batch_name);
 
-TEST_F(Window, StartThenAllTestsRunsTheFifteenLines)
-{
-    RecordingDos dos;
-    ScriptedToolkit toolkit;
-    toolkit.batch().gadget(GADGET_CATEGORY, 6).gadget(GADGET_START).gadget(GADGET_START_ALL);
-    run_gui();
-    const std::vector<std::string> lines = dos.lines();
-    ASSERT_EQ(lines.size(), 15u);
-    EXPECT_EQ(lines[0], "Kestrilon -1 -a -s -f -n -o -v \"Libs:\"" + CON);
-    EXPECT_EQ(lines[5], CLASS_PRE);
-}
-
 TEST_F(Window, EachMessageIsRepliedBeforeItIsActedOn)
 {
     RecordingDos dos;
@@ -266,39 +297,165 @@ TEST_F(Window, EachMessageIsRepliedBeforeItIsActedOn)
     EXPECT_EQ(toolkit.replies, 2);
 }
 
-TEST_F(Window, TheGadgetsFollowEachPassOfTheAllTestsRun)
+// What each gadget shows, as the set_gadget_state calls so far have left it.
+struct ShownGadget {
+    bool disabled = false;
+    std::uint32_t value = LEAVE_UNCHANGED;   // not set by the program yet
+    std::string text;
+};
+using ShownWindow = std::vector<ShownGadget>;
+
+void apply_state(ShownWindow& shown, const GadgetStateCall& call)
+{
+    ShownGadget& gadget = shown.at(static_cast<std::size_t>(call.gadget));
+    if ((call.mask & GADGET_DISABLED) != 0) {
+        gadget.disabled = (call.bits & GADGET_DISABLED) != 0;
+    }
+    if (call.value2 != LEAVE_UNCHANGED) {
+        gadget.value = call.value2;
+    }
+    if (!call.text_unchanged) {
+        gadget.text = call.text;
+    }
+}
+
+// The window as each line of a launch starts: the log's "set" entries are
+// the toolkit's gadget states in order, its "execute" entries the lines.
+struct LineAndWindow {
+    std::string line;
+    ShownWindow shown;
+};
+
+std::vector<LineAndWindow> run_and_watch(void (*script)(ScriptedToolkit&))
 {
     std::vector<std::string> log;
     RecordingDos dos(&log);
     ScriptedToolkit toolkit(0, &log);
-    toolkit.batch().gadget(GADGET_START_ALL);
+    script(toolkit);
     run_gui();
-    // Each pass begins with the seven calls for its category, right before its
-    // first line; the category list itself is never touched.
-    int passes = 0;
-    int sets_in_a_row = 0;
+    ShownWindow shown(GADGET_START_ALL + 1);
+    std::vector<LineAndWindow> result;
+    std::size_t next_state = 0;
     for (const std::string& entry : log) {
-        EXPECT_NE(entry, "set 0");
         if (entry.rfind("set ", 0) == 0) {
-            ++sets_in_a_row;
-            continue;
-        }
-        if (entry.rfind("execute ", 0) == 0 && sets_in_a_row == 7) {
-            ++passes;
-        }
-        sets_in_a_row = 0;
-    }
-    EXPECT_EQ(passes, 10);
-    // The file/dir gadget shows each pass's preset as the pass runs.
-    std::vector<std::string> dirs;
-    for (const GadgetStateCall& call : toolkit.gadget_states) {
-        if (call.gadget == GADGET_FILE_DIR) {
-            dirs.push_back(call.text);
+            apply_state(shown, toolkit.gadget_states.at(next_state++));
+        } else if (entry.rfind("execute ", 0) == 0) {
+            result.push_back({entry.substr(8), shown});
         }
     }
-    const std::vector<std::string> expected = {"Libs:", "Libs:", "Devs:", "Sys:Classes/Datatypes", "MUI:Libs/MUI",
-                                               "l:", "<intern>", "<intern>", "<intern>", "<intern>", "<intern>"};
-    EXPECT_EQ(dirs, expected);
+    return result;
+}
+
+// The mends of the shown values, each with the line that then runs.
+struct ShownCase {
+    const char* name;
+    void (*script)(ScriptedToolkit&);
+    std::int32_t gadget;
+    bool disabled;
+    std::uint32_t value;
+    const char* switch_in_line;
+    bool in_line;
+};
+
+class ShownValues : public Window, public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ShownValues, TheGadgetShowsWhatTheLineCarries)
+{
+    const ShownCase& c = GetParam();
+    const std::vector<LineAndWindow> run = run_and_watch(c.script);
+    ASSERT_FALSE(run.empty());
+    for (const LineAndWindow& step : run) {
+        SCOPED_TRACE(step.line);
+        const ShownGadget& gadget = step.shown.at(static_cast<std::size_t>(c.gadget));
+        EXPECT_EQ(gadget.disabled, c.disabled);
+        EXPECT_EQ(gadget.value, c.value);
+        EXPECT_EQ(step.line.find(c.switch_in_line) != std::string::npos, c.in_line);
+    }
+}
+
+const ShownCase shown_cases[] = {
+    {"UntickedForceHtmlStaysUntickedForDevices",
+     [](ScriptedToolkit& t) { t.batch().gadget(GADGET_FORCE_HTML, 0).gadget(GADGET_CATEGORY, 1).gadget(GADGET_START); },
+     GADGET_FORCE_HTML, false, 0, " -o ", false},
+    {"MuiShowsForceHtmlGreyedAndTicked",
+     [](ScriptedToolkit& t) { t.batch().gadget(GADGET_CATEGORY, 3).gadget(GADGET_START); },
+     GADGET_FORCE_HTML, true, 1, " -o ", true},
+    {"IffFromFreeConfigStaysShownForDecoders",
+     [](ScriptedToolkit& t) {
+         t.batch().gadget(GADGET_CATEGORY, 10).gadget(GADGET_IMAGE_MODE, 1);
+         t.batch().gadget(GADGET_CATEGORY, 9).gadget(GADGET_START);
+     },
+     GADGET_IMAGE_MODE, true, 1, " -p ", true},
+    {"MergeAfterClassesShowsItsFieldOff",
+     [](ScriptedToolkit& t) { t.batch().gadget(GADGET_CATEGORY, 5).gadget(GADGET_CATEGORY, 4).gadget(GADGET_START); },
+     GADGET_MERGE_OUTPUTS, false, 0, " -m ", false},
+    {"MergeAfterClassesShowsItsFieldOn",
+     [](ScriptedToolkit& t) {
+         t.batch().gadget(GADGET_MERGE_OUTPUTS, 1).gadget(GADGET_CATEGORY, 5).gadget(GADGET_CATEGORY, 4);
+         t.batch().gadget(GADGET_START);
+     },
+     GADGET_MERGE_OUTPUTS, false, 1, " -m ", true},
+    {"ClassesShowMergeGreyedAndTicked",
+     [](ScriptedToolkit& t) { t.batch().gadget(GADGET_CATEGORY, 6).gadget(GADGET_START); },
+     GADGET_MERGE_OUTPUTS, true, 1, " -m ", true},
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string shown_name(const ::testing::TestParamInfo<ShownCase>& param_info)
+{
+    return param_info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShownValues, ::testing::ValuesIn(shown_cases), shown_name);
+
+// As each line of the all-tests run starts, the window shows its pass: the
+// category, the switches the pass sets and the directory it scans.
+TEST_F(Window, TheGadgetsFollowEachPassOfTheAllTestsRun)
+{
+    const std::vector<LineAndWindow> run = run_and_watch([](ScriptedToolkit& t) {
+        t.batch().gadget(GADGET_CATEGORY, 10).gadget(GADGET_IMAGE_MODE, 2).gadget(GADGET_NO_REQUESTER, 0);
+        t.batch().gadget(GADGET_START_ALL);
+    });
+    ASSERT_EQ(run.size(), 15u);
+    const char* const dirs[] = {"Libs:", "Devs:", "Sys:Classes/Datatypes", "MUI:Libs/MUI", "l:"};
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const LineAndWindow& step = run[i];
+        SCOPED_TRACE(step.line);
+        EXPECT_EQ(step.line, ALL_TESTS_LINES[i]);
+        const std::uint32_t category = i < 5 ? static_cast<std::uint32_t>(i) : static_cast<std::uint32_t>(5 + (i - 5) / 2);
+        const bool is_class = category >= 5;
+        const auto& g = step.shown;
+        EXPECT_EQ(g[GADGET_CATEGORY].value, category);
+        EXPECT_EQ(g[GADGET_SHOW_SYSINFO].value, is_class ? 0u : 1u);
+        EXPECT_EQ(g[GADGET_NO_REQUESTER].value, 1u);
+        EXPECT_EQ(g[GADGET_IMAGE_MODE].value, 0u);
+        EXPECT_TRUE(g[GADGET_IMAGE_MODE].disabled);
+        EXPECT_EQ(g[GADGET_MERGE_OUTPUTS].value, is_class ? 1u : 0u);
+        EXPECT_EQ(g[GADGET_FORCE_HTML].value, 1u);
+        EXPECT_EQ(g[GADGET_FILE_DIR].text, is_class ? "Sys:Classes" : dirs[i]);
+        for (std::int32_t text : {GADGET_SUFFIX, GADGET_COMPARE_LIST, GADGET_OUTPUT_FILE}) {
+            EXPECT_TRUE(g[static_cast<std::size_t>(text)].disabled) << text;
+        }
+    }
+}
+
+// A category step queued after the start is dropped; the window shows the
+// category the line runs with again.
+TEST_F(Window, ADroppedCategoryIsShownBackAsTheLineRuns)
+{
+    const std::vector<LineAndWindow> run = run_and_watch([](ScriptedToolkit& t) {
+        t.batch().gadget(GADGET_CATEGORY, 1);
+        t.batch().gadget(GADGET_START).gadget(GADGET_CATEGORY, 2).gadget(GADGET_VERBOSE, 0);
+    });
+    ASSERT_EQ(run.size(), 1u);
+    EXPECT_EQ(run[0].line, DEVS_LINE);
+    EXPECT_EQ(run[0].shown[GADGET_CATEGORY].value, 1u);
+    EXPECT_EQ(run[0].shown[GADGET_VERBOSE].value, 1u);
+    EXPECT_EQ(run[0].shown[GADGET_FILE_DIR].text, "Devs:");
 }
 
 }  // namespace

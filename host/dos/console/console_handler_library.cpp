@@ -6,6 +6,8 @@
 #include "host/dos/console/console_window.h"
 #include "host/exec/library.h"
 
+#include <string>
+
 namespace {
 
 // Every operation takes the window as its first argument, but the one that opens it.
@@ -49,11 +51,32 @@ Register lvo_close_console(OsCall& call)
     return 0;
 }
 
+Register lvo_last_output(OsCall& call)
+{
+    ConsoleWindow* console = window_of(call, console_lvo::LAST_OUTPUT);
+    auto* buffer = reinterpret_cast<char*>(argument(call, console_lvo::LAST_OUTPUT, 1));
+    const std::size_t size = argument(call, console_lvo::LAST_OUTPUT, 2);
+    if (console == nullptr || buffer == nullptr || size == 0) {
+        return 0;
+    }
+    const std::string lines = last_output_lines(console->text, argument(call, console_lvo::LAST_OUTPUT, 3), CONSOLE_LINE_WIDTH);
+    // Whole lines only, the newest kept when the buffer is short.
+    std::size_t start = 0;
+    while (lines.size() - start >= size) {
+        start = lines.find('\n', start) + 1;
+    }
+    const std::size_t length = lines.size() - start;
+    lines.copy(buffer, length, start);
+    buffer[length] = '\0';
+    return length;
+}
+
 constexpr LibraryVector console_vectors[] = {
     {console_lvo::OPEN_CONSOLE, lvo_open_console},
     {console_lvo::PUMP_CONSOLE, lvo_pump_console},
     {console_lvo::SHOW_ENDING, lvo_show_ending},
     {console_lvo::CLOSE_CONSOLE, lvo_close_console},
+    {console_lvo::LAST_OUTPUT, lvo_last_output},
 };
 
 Library console_handler = make_library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION, console_vectors);

@@ -2,7 +2,9 @@
 
 #include <FL/Fl_Text_Buffer.H>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,4 +93,34 @@ void add_console_ending(ConsoleText& console, const char* ending)
     std::string text = line_open ? "\n" : "";
     text += ending;
     replace_styled(console, console.text->length(), console.text->length(), text, STYLE_NOTE);
+}
+
+std::string last_output_lines(const ConsoleText& console, std::size_t lines, std::size_t width)
+{
+    char* all = console.text->text_range(console.output_start, console.text->length());
+    const std::string output = all;
+    free(all);
+    std::vector<std::string> kept;
+    std::size_t end = output.size();
+    while (end > 0 && kept.size() < lines) {
+        const std::size_t feed = output.rfind('\n', end - 1);
+        const std::size_t start = feed == std::string::npos ? 0 : feed + 1;
+        std::string line = output.substr(start, end - start);
+        if (!line.empty()) {
+            if (line.size() > width) {
+                std::size_t cut = width;
+                while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+                    --cut;
+                }
+                line.resize(cut);
+            }
+            kept.push_back(line);
+        }
+        end = feed == std::string::npos ? 0 : feed;
+    }
+    std::string result;
+    for (auto line = kept.rbegin(); line != kept.rend(); ++line) {
+        result += *line + "\n";
+    }
+    return result;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "host/dos/console/console_screen.h"
 
@@ -39,3 +40,7 @@ void add_console_output(ConsoleText& console, const ScreenUpdate& update);
 
 // The last line, set apart from the output.
 void add_console_ending(ConsoleText& console, const char* ending);
+
+// The last `lines` non-empty lines of output, each cut to `width` bytes (never
+// inside a UTF-8 character) and ended by a line feed.
+std::string last_output_lines(const ConsoleText& console, std::size_t lines, std::size_t width);

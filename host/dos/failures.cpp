@@ -1,0 +1,139 @@
+#include "host/dos/failures.h"
+
+#include <cstdio>
+
+#include "host/dos/console_client.h"
+#include "host/exec/signals.h"
+
+namespace {
+
+constexpr int CLOSE_POLL_MS = 100;
+// The summary console: where and how the launch's own consoles open.
+constexpr ConsoleWindowSpec SUMMARY_SPEC{0, 0, 640, 250, "KestrilonGUI", ""};
+
+void wait_until_closed(Library* handler, ConsoleWindow* window)
+{
+    while ((pump_console(handler, window, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0 && !break_pending()) {
+    }
+}
+
+void close_held(Failures& failures)
+{
+    if (failures.held != nullptr) {
+        close_console(failures.held_handler, failures.held);
+        failures.held = nullptr;
+        failures.held_handler = nullptr;
+    }
+}
+
+std::string plural(std::size_t count, const char* word)
+{
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+// The one action at the end: the only failure's console, or a summary.
+void show_failures(Failures& failures, Library* console_handler)
+{
+    if (failures.lines.empty() || break_pending()) {
+        close_held(failures);
+        return;
+    }
+    if (failures.lines.size() == 1 && failures.held != nullptr) {
+        wait_until_closed(failures.held_handler, failures.held);
+        close_held(failures);
+        return;
+    }
+    close_held(failures);
+    const std::string title = failure_title(failures);
+    const std::string text = failure_text(failures);
+    ConsoleWindow* summary = nullptr;
+    if (console_handler != nullptr) {
+        ConsoleWindowSpec spec = SUMMARY_SPEC;
+        spec.command_line = title.c_str();
+        summary = open_console(console_handler, spec);
+    }
+    if (summary == nullptr) {
+        // Each failure was said on standard error as it happened; a launch of
+        // several lines also gets the count.
+        if (failures.lines_run > 1) {
+            std::fprintf(stderr, "%s\n", title.c_str());
+        }
+        return;
+    }
+    show_console_ending(console_handler, summary, text);
+    wait_until_closed(console_handler, summary);
+    close_console(console_handler, summary);
+}
+
+}  // namespace
+
+void begin_line(Failures& failures)
+{
+    close_held(failures);
+    ++failures.lines_run;
+}
+
+void hold_console(Failures& failures, Library* handler, ConsoleWindow* window)
+{
+    close_held(failures);
+    failures.held_handler = handler;
+    failures.held = window;
+}
+
+bool said_before(const Failures& failures, std::size_t count, const FailedLine& failed)
+{
+    for (std::size_t i = 0; failed.not_started && i < count && i < failures.lines.size(); ++i) {
+        const FailedLine& earlier = failures.lines[i];
+        if (earlier.not_started && earlier.reason == failed.reason) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string failure_title(const Failures& failures)
+{
+    return "KestrilonGUI: " + std::to_string(failures.lines.size()) + " of " + plural(failures.lines_run, "line")
+           + " failed";
+}
+
+std::string failure_text(const Failures& failures)
+{
+    std::string text;
+    for (std::size_t i = 0; i < failures.lines.size(); ++i) {
+        const FailedLine& failed = failures.lines[i];
+        if (said_before(failures, i, failed)) {
+            continue;
+        }
+        if (failed.not_started) {
+            // Said once, with every line that it stopped.
+            std::vector<const FailedLine*> stopped;
+            for (std::size_t j = i; j < failures.lines.size(); ++j) {
+                const FailedLine& other = failures.lines[j];
+                if (other.not_started && other.reason == failed.reason) {
+                    stopped.push_back(&other);
+                }
+            }
+            // The reason last, where the console's view ends up.
+            text += stopped.size() == 1 ? std::string("This line did not run:\n")
+                                        : "These " + plural(stopped.size(), "line") + " did not run:\n";
+            for (const FailedLine* other : stopped) {
+                text += "  " + other->line + "\n";
+            }
+            text += failed.reason + "\n";
+        } else {
+            text += failed.line + "\n  " + failed.reason + "\n";
+            for (const std::string& output : failed.last_output) {
+                text += "  | " + output + "\n";
+            }
+        }
+        text += "\n";
+    }
+    return text + "Close this window to end KestrilonGUI.";
+}
+
+void finish_failures(Failures& failures, Library* console_handler)
+{
+    show_failures(failures, console_handler);
+    failures = {};
+}
