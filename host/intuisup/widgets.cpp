@@ -1,9 +1,13 @@
 #include "host/intuisup/widgets.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
+#include <string>
+
 #include "host/intuisup/bevels.h"
+#include "host/intuisup/dropped_path.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/scale.h"
@@ -251,8 +255,51 @@ TextWidget::TextWidget(Gadget& gadget, int x, int y, int w, int h)
     when(FL_WHEN_CHANGED);
 }
 
+bool TextWidget::takes_drops() const
+{
+    return gadget_.id == GADGET_FILE_DIR;
+}
+
+// The drop's text comes in the FL_PASTE that follows an accepted release. It
+// replaces the field's text whole and is reported at once, as Enter would.
+void TextWidget::take_drop()
+{
+    std::string path;
+    if (!dropped_path(Fl::event_text() != nullptr ? Fl::event_text() : "", gadget_.limit, path)) {
+        fl_beep();
+        return;
+    }
+    value(path.c_str());
+    position(size());
+    report_text(gadget_);
+}
+
 int TextWidget::handle(int event)
 {
+    if (takes_drops()) {
+        // A paste that a key asks for is no drop, also when a drop's text never came.
+        if (event == FL_KEYBOARD || event == FL_DND_ENTER) {
+            dropping_ = false;
+        }
+        switch (event) {
+        case FL_DND_ENTER:
+        case FL_DND_DRAG:
+        case FL_DND_LEAVE:
+            return 1;
+        case FL_DND_RELEASE:
+            dropping_ = true;
+            return 1;
+        case FL_PASTE:
+            if (dropping_) {
+                dropping_ = false;
+                take_drop();
+                return 1;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     if (event == FL_KEYBOARD) {
         const int key = Fl::event_key();
         if (Fl::event_state(FL_ALT) && key >= 'a' && key <= 'z') {

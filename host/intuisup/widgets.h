@@ -80,11 +80,16 @@ private:
 
 // A one-line text field. Keeps to ISO-8859-1 and its limit, reports on
 // Enter, Tab and loss of focus, and lets Alt+letter through as a shortcut.
+// The file/dir field takes a dropped folder or file as its whole text.
 class TextWidget : public Fl_Input {
 public:
     TextWidget(Gadget& gadget, int x, int y, int w, int h);
     int handle(int event) override;
 
 private:
+    bool takes_drops() const;
+    void take_drop();
+
     Gadget& gadget_;
+    bool dropping_ = false;   // a drop was accepted; its text is the next paste
 };
