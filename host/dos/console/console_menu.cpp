@@ -45,17 +45,26 @@ void save_chosen(ConsoleWindow& console, const char* path)
     }
 }
 
-// FLTK's chooser calls this on each click in its list too; a name is chosen
-// once the chooser has closed with one. Cancel closes it without a call.
-void on_chosen(Fl_File_Chooser* chooser, void* data)
+// Once the chooser has closed: a name is chosen unless it was cancelled.
+void finish_choice(void* data)
 {
-    if (chooser->shown() != 0) {
+    auto& console = *static_cast<ConsoleWindow*>(data);
+    if (console.chooser == nullptr || console.chooser->shown() != 0) {
         return;
     }
-    const char* path = chooser->value();
+    const char* path = console.chooser->value();
     if (path != nullptr && path[0] != '\0') {
-        save_chosen(*static_cast<ConsoleWindow*>(data), path);
+        save_chosen(console, path);
     }
+}
+
+// FLTK's chooser calls this on each click in its list too, and for Enter
+// in its name field before it closes; what was chosen is looked at once
+// the chooser's own handling is done.
+void on_chosen(Fl_File_Chooser*, void* data)
+{
+    Fl::remove_timeout(finish_choice, data);
+    Fl::add_timeout(0.0, finish_choice, data);
 }
 
 // Not modal for the program: the console goes on showing output, and the
@@ -131,6 +140,7 @@ bool save_console_text(const ConsoleWindow& console, const std::string& path, st
 
 void close_console_menu(ConsoleWindow& console)
 {
+    Fl::remove_timeout(finish_choice, &console);
     delete console.chooser;
     console.chooser = nullptr;
 }
