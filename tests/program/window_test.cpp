@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -54,8 +57,9 @@ protected:
         fs::remove_all(folder_, ignored);
     }
 
-    // Starts `program` with the test's display, in `cwd`.
-    void start(const std::string& program, const std::string& cwd)
+    // Starts `program` with the test's display, in `cwd`, its standard
+    // error into the file `errors` when one is named.
+    void start(const std::string& program, const std::string& cwd, const std::string& errors = {})
     {
         std::vector<char*> env;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -67,6 +71,10 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        if (!errors.empty()) {
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
+        }
         ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv, env.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -116,7 +124,7 @@ TEST_F(ProgramWindow, OpensAtTheTopLeft435By230TitledAndUnsizable)
 }
 
 // The desktop's Xft.dpi sets the scale, KESTRILONGUI_SCALE overrides it,
-// and an invalid variable is ignored.
+// and an invalid variable is ignored, which standard error says.
 TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
 {
     struct ScaleCase {
@@ -124,14 +132,16 @@ TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
         const char* variable;    // KESTRILONGUI_SCALE, or null
         int width;
         int height;
+        const char* said;        // on standard error, or null for nothing
     };
     const ScaleCase cases[] = {
-        {"Xft.dpi:\t192\n", nullptr, 870, 460},
-        {"Xft.antialias:\t1\nXft.dpi:\t144\n", nullptr, 653, 345},
-        {"Xft.dpi:\t96\n", nullptr, 435, 230},
-        {"Xft.dpi:\t192\n", "1", 435, 230},
-        {nullptr, "1.5", 653, 345},
-        {"Xft.dpi:\t144\n", "9", 653, 345},
+        {"Xft.dpi:\t192\n", nullptr, 870, 460, nullptr},
+        {"Xft.antialias:\t1\nXft.dpi:\t144\n", nullptr, 653, 345, nullptr},
+        {"Xft.dpi:\t96\n", nullptr, 435, 230, nullptr},
+        {"Xft.dpi:\t192\n", "1", 435, 230, nullptr},
+        {nullptr, "1.5", 653, 345, nullptr},
+        {"Xft.dpi:\t144\n", "9", 653, 345,
+         "KestrilonGUI: KESTRILONGUI_SCALE=9 is ignored: the scale is a number from 1 to 4\n"},
     };
     const Window root = DefaultRootWindow(display_);
     for (const ScaleCase& c : cases) {
@@ -148,7 +158,8 @@ TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
         if (c.variable != nullptr) {
             setenv("KESTRILONGUI_SCALE", c.variable, 1);
         }
-        start(KESTRILON_PROGRAM, folder_);
+        const std::string errors = folder_ + "/stderr.txt";
+        start(KESTRILON_PROGRAM, folder_, errors);
         unsetenv("KESTRILONGUI_SCALE");
         const Window window = find_window("Kestrilon GUI");
         ASSERT_NE(window, 0u) << "the window did not appear";
@@ -159,6 +170,9 @@ TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
         EXPECT_EQ(attributes.height, c.height);
         request_close(window);
         EXPECT_EQ(wait_for_exit(), 0);
+        std::ifstream said(errors);
+        const std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, c.said != nullptr ? c.said : "");
         // The next window must not be taken for this one.
         for (int i = 0; i < 100 && viewable_window(display_, "Kestrilon GUI") != 0; ++i) {
             std::this_thread::sleep_for(20ms);
