@@ -62,14 +62,15 @@ bool scaled_types()
     if (display_scale() == MIN_SCALE) {
         return false;
     }
-    static const bool registered = [] {
+    static bool registered = false;
+    if (!registered) {
         const int d = scaled(RINGS);
         Fl::set_boxtype(RAISED_BOX, draw_raised_box, d, d, 2 * d, 2 * d);
         Fl::set_boxtype(RECESSED_BOX, draw_recessed_box, d, d, 2 * d, 2 * d);
         Fl::set_boxtype(RECESSED_FRAME, draw_recessed_frame, d, d, 2 * d, 2 * d);
-        return true;
-    }();
-    return registered;
+        registered = true;
+    }
+    return true;
 }
 
 }  // namespace
