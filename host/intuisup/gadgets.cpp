@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/intuisup/latin1.h"
+#include "host/intuisup/scale.h"
 #include "host/intuisup/widgets.h"
 #include "host/intuisup/window.h"
 
@@ -31,37 +32,46 @@ void set_field_text(Gadget& gadget, const char* text)
     gadget.edited = false;
 }
 
+ScaledRect rect_of(const GadgetDef& row)
+{
+    return scaled_rect(row.left, row.top, row.width, row.height);
+}
+
 void build_button(Gadget& gadget, const GadgetDef& row)
 {
-    gadget.widget = new ButtonWidget(gadget, row.left, row.top, row.width, row.height);
+    const ScaledRect r = rect_of(row);
+    gadget.widget = new ButtonWidget(gadget, r.x, r.y, r.w, r.h);
 }
 
 void build_checkbox(Gadget& gadget, const GadgetDef& row)
 {
-    auto* box = new CheckboxWidget(gadget, row.left, row.top, row.width, row.height);
+    const ScaledRect r = rect_of(row);
+    auto* box = new CheckboxWidget(gadget, r.x, r.y, r.w, r.h);
     box->value(row.first != 0 ? 1 : 0);
     gadget.widget = box;
 }
 
 void build_choice(Gadget& gadget, const GadgetDef& row)
 {
-    auto* choice = new ChoiceWidget(gadget, static_cast<const char* const*>(row.third), row.left, row.top,
-                                    row.width, row.height, ENTRY_MARGIN, ENTRY_HEIGHT);
+    const ScaledRect r = rect_of(row);
+    auto* choice = new ChoiceWidget(gadget, static_cast<const char* const*>(row.third), r.x, r.y, r.w, r.h,
+                                    ENTRY_MARGIN, ENTRY_HEIGHT);
     choice->choose(row.second);
     gadget.widget = choice;
     const int h = label_height(gadget.font);
-    gadget.caption = new CaptionWidget(gadget, row.left, row.top - h - CAPTION_GAP,
+    gadget.caption = new CaptionWidget(gadget, r.x, r.y - h - scaled(CAPTION_GAP),
                                        label_width(gadget.label, gadget.font), h);
 }
 
 void build_text(Gadget& gadget, const GadgetDef& row)
 {
+    const ScaledRect r = rect_of(row);
     gadget.limit = row.first;
     gadget.text = std::make_unique<char[]>(gadget.limit + 1);
-    gadget.widget = new TextWidget(gadget, row.left, row.top, row.width, row.height);
+    gadget.widget = new TextWidget(gadget, r.x, r.y, r.w, r.h);
     set_field_text(gadget, static_cast<const char*>(row.third));
     const int w = label_width(gadget.label, gadget.font);
-    gadget.caption = new CaptionWidget(gadget, row.left - LABEL_GAP - w, row.top, w, row.height);
+    gadget.caption = new CaptionWidget(gadget, r.x - scaled(LABEL_GAP) - w, r.y, w, r.h);
 }
 
 bool build_gadget(Gadget& gadget, const GadgetDef& row)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/intuisup/latin1.h"
+#include "host/intuisup/scale.h"
 #include "ui/layout.h"
 
 namespace {
@@ -38,11 +39,11 @@ HostFont host_font(const TextAttr* font)
 {
     if (font != nullptr && font->name != nullptr && std::strcmp(font->name, "xen.font") == 0 &&
         font->height == 9) {
-        return {FL_HELVETICA, XEN_9_SIZE};
+        return {FL_HELVETICA, static_cast<Fl_Fontsize>(scaled(XEN_9_SIZE))};
     }
     // Any other font: the same face at the record's height.
     const int height = font != nullptr && font->height > 0 ? font->height : 9;
-    return {FL_HELVETICA, static_cast<Fl_Fontsize>(height)};
+    return {FL_HELVETICA, static_cast<Fl_Fontsize>(scaled(height))};
 }
 
 ShortcutLabel parse_label(const char* label)
@@ -84,5 +85,7 @@ void draw_label_text(const ShortcutLabel& label, HostFont font, int x, int y, in
     const int before = static_cast<int>(fl_width(text, static_cast<int>(label.underline)));
     const int length = fl_utf8len1(text[label.underline]);
     const int letter = static_cast<int>(fl_width(text + label.underline, length > 0 ? length : 1));
-    fl_line(x + before, baseline + 1, x + before + letter - 1, baseline + 1);
+    // One pixel below the baseline and one thick at 1x, as thick as the ink's strokes when scaled.
+    const int thickness = scaled(1);
+    fl_rectf(x + before, baseline + thickness, letter, thickness);
 }

@@ -18,6 +18,7 @@ struct HostFont {
 // The program's labels use "xen.font" 9, a bitmap font 9 pixels high. The
 // sans-serif face at 9 pixels has the same height, so the choice lists'
 // 10-pixel rows keep a gap between their lines and every label fits its room.
+// Its size is scaled with the display.
 HostFont host_font(const TextAttr* font);
 
 struct ShortcutLabel {

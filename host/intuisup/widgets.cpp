@@ -2,10 +2,16 @@
 
 #include <FL/fl_ask.H>
 #include <FL/Fl.H>
+#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
+#include <string>
+
+#include "host/intuisup/bevels.h"
+#include "host/intuisup/dropped_path.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
+#include "host/intuisup/scale.h"
 
 namespace {
 
@@ -24,9 +30,9 @@ bool has_focus(const Fl_Widget& widget)
     return Fl::focus() == &widget;
 }
 
-// A recessed round knob of size by size pixels with a dot when chosen, set
-// pixel by pixel: circles this small come out ragged.
-void draw_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color dot)
+// A recessed round knob of size by size pixels with a dot when chosen. At
+// 1x it is set pixel by pixel: circles this small come out ragged.
+void draw_small_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color dot)
 {
     const int cut = 2;   // the corners left out
     const int last = size - 1;
@@ -54,17 +60,46 @@ void draw_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color do
     }
 }
 
+// Scaled, the same knob from filled arcs: dark above and left, light below
+// and right, a rim as thick as one scaled pixel.
+void draw_round_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color dot)
+{
+    const int rim = scaled(1);
+    fl_color(FL_DARK3);
+    fl_pie(x, y, size, size, 45, 225);
+    fl_color(FL_LIGHT2);
+    fl_pie(x, y, size, size, 225, 405);
+    fl_color(inside);
+    fl_pie(x + rim, y + rim, size - 2 * rim, size - 2 * rim, 0, 360);
+    if (chosen) {
+        const int d = size / 2;
+        fl_color(dot);
+        fl_pie(x + (size - d) / 2, y + (size - d) / 2, d, d, 0, 360);
+    }
+}
+
+void draw_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color dot)
+{
+    if (display_scale() == MIN_SCALE) {
+        draw_small_knob(x, y, size, inside, chosen, dot);
+    } else {
+        draw_round_knob(x, y, size, inside, chosen, dot);
+    }
+}
+
 }  // namespace
 
 ButtonWidget::ButtonWidget(Gadget& gadget, int x, int y, int w, int h)
     : Fl_Button(x, y, w, h), gadget_(gadget)
 {
     clear_flag(SHORTCUT_LABEL);
+    box(raised_box());
+    down_box(recessed_box());
 }
 
 void ButtonWidget::draw()
 {
-    draw_box(value() ? FL_DOWN_BOX : FL_UP_BOX, color());
+    draw_box(value() ? down_box() : box(), color());
     fl_color(text_colour(*this));
     const int width = label_width(gadget_.label, gadget_.font);
     draw_label_text(gadget_.label, gadget_.font, x() + (w() - width) / 2, y(), h());
@@ -74,7 +109,7 @@ void ButtonWidget::draw()
 }
 
 CheckboxWidget::CheckboxWidget(Gadget& gadget, int x, int y, int box_w, int h)
-    : Fl_Button(x, y, box_w + LABEL_GAP + label_width(gadget.label, gadget.font) + 2, h),
+    : Fl_Button(x, y, box_w + scaled(LABEL_GAP) + label_width(gadget.label, gadget.font) + scaled(2), h),
       gadget_(gadget), box_w_(box_w)
 {
     type(FL_TOGGLE_BUTTON);
@@ -85,21 +120,22 @@ void CheckboxWidget::draw()
 {
     clear_area(*this);
     const Fl_Color ink = text_colour(*this);
-    fl_draw_box(FL_DOWN_BOX, x(), y(), box_w_, h(), active_r() ? FL_BACKGROUND2_COLOR : color());
+    fl_draw_box(recessed_box(), x(), y(), box_w_, h(), active_r() ? FL_BACKGROUND2_COLOR : color());
     if (value()) {
-        // A check mark inside the box.
+        // A check mark inside the box, its stroke as wide as the scale makes it.
         fl_color(ink);
         const int cx = x() + box_w_ / 2;
-        const int bottom = y() + h() - 3;
-        fl_line_style(FL_SOLID, 2);
-        fl_line(cx - 4, bottom - 3, cx - 1, bottom, cx + 5, y() + 2);
+        const int bottom = y() + h() - scaled(3);
+        fl_line_style(FL_SOLID, scaled(2));
+        fl_line(cx - scaled(4), bottom - scaled(3), cx - scaled(1), bottom, cx + scaled(5), y() + scaled(2));
         fl_line_style(0);
     }
     fl_color(ink);
-    const int label_x = x() + box_w_ + LABEL_GAP;
+    const int label_x = x() + box_w_ + scaled(LABEL_GAP);
     draw_label_text(gadget_.label, gadget_.font, label_x, y(), h());
     if (has_focus(*this)) {
-        draw_focus(FL_NO_BOX, label_x - 2, y(), w() - (label_x - 2 - x()), h());
+        const int focus_x = label_x - scaled(2);
+        draw_focus(FL_NO_BOX, focus_x, y(), w() - (focus_x - x()), h());
     }
 }
 
@@ -121,31 +157,38 @@ void ChoiceWidget::choose(std::size_t entry)
     }
 }
 
+int ChoiceWidget::row_top(std::size_t entry) const
+{
+    return y() + scaled(margin_ + static_cast<int>(entry) * row_h_);
+}
+
 std::size_t ChoiceWidget::entry_at(int event_y) const
 {
-    const int offset = event_y - y() - margin_;
-    if (offset < 0) {
-        return entries_.size();
+    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+        if (event_y >= row_top(entry) && event_y < row_top(entry + 1)) {
+            return entry;
+        }
     }
-    const auto entry = static_cast<std::size_t>(offset / row_h_);
-    return entry < entries_.size() ? entry : entries_.size();
+    return entries_.size();
 }
 
 void ChoiceWidget::draw()
 {
     clear_area(*this);
     const Fl_Color ink = text_colour(*this);
-    const int knob = row_h_ - 2;
+    const int knob = scaled(row_h_ - 2);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const int row_y = y() + margin_ + static_cast<int>(i) * row_h_;
-        const int kx = x() + 1;
-        const int ky = row_y + 1;
+        const int row_y = row_top(i);
+        const int row_h = row_top(i + 1) - row_y;
+        const int kx = x() + scaled(1);
+        const int ky = row_y + scaled(1);
         draw_knob(kx, ky, knob, active_r() ? FL_BACKGROUND2_COLOR : color(), i == chosen_, ink);
         fl_color(ink);
-        const int label_x = kx + knob + LABEL_GAP;
-        draw_label_text(entries_[i], gadget_.font, label_x, row_y, row_h_);
+        const int label_x = kx + knob + scaled(LABEL_GAP);
+        draw_label_text(entries_[i], gadget_.font, label_x, row_y, row_h);
         if (i == chosen_ && has_focus(*this)) {
-            draw_focus(FL_NO_BOX, label_x - 2, row_y, label_width(entries_[i], gadget_.font) + 4, row_h_);
+            draw_focus(FL_NO_BOX, label_x - scaled(2), row_y, label_width(entries_[i], gadget_.font) + scaled(4),
+                       row_h);
         }
     }
 }
@@ -204,6 +247,7 @@ TextWidget::TextWidget(Gadget& gadget, int x, int y, int w, int h)
     : Fl_Input(x, y, w, h), gadget_(gadget)
 {
     clear_flag(SHORTCUT_LABEL);
+    box(recessed_box());
     textfont(gadget.font.face);
     textsize(gadget.font.size);
     // Each ISO-8859-1 character takes at most two bytes of UTF-8; the
@@ -212,8 +256,51 @@ TextWidget::TextWidget(Gadget& gadget, int x, int y, int w, int h)
     when(FL_WHEN_CHANGED);
 }
 
+bool TextWidget::takes_drops() const
+{
+    return gadget_.id == GADGET_FILE_DIR;
+}
+
+// The drop's text comes in the FL_PASTE that follows an accepted release. It
+// replaces the field's text whole and is reported at once, as Enter would.
+void TextWidget::take_drop()
+{
+    std::string path;
+    if (!dropped_path(Fl::event_text() != nullptr ? Fl::event_text() : "", gadget_.limit, path)) {
+        fl_beep();
+        return;
+    }
+    value(path.c_str());
+    position(size());
+    report_text(gadget_);
+}
+
 int TextWidget::handle(int event)
 {
+    if (takes_drops()) {
+        // A paste that a key asks for is no drop, also when a drop's text never came.
+        if (event == FL_KEYBOARD || event == FL_DND_ENTER) {
+            dropping_ = false;
+        }
+        switch (event) {
+        case FL_DND_ENTER:
+        case FL_DND_DRAG:
+        case FL_DND_LEAVE:
+            return 1;
+        case FL_DND_RELEASE:
+            dropping_ = true;
+            return 1;
+        case FL_PASTE:
+            if (dropping_) {
+                dropping_ = false;
+                take_drop();
+                return 1;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     if (event == FL_KEYBOARD) {
         const int key = Fl::event_key();
         if (Fl::event_state(FL_ALT) && key >= 'a' && key <= 'z') {

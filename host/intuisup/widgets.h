@@ -15,7 +15,7 @@
 struct Gadget;
 
 // Room between a checkbox or radio knob and its label, and between a
-// caption and its gadget.
+// caption and its gadget, in the program's pixels (scaled when drawn).
 constexpr int LABEL_GAP = 5;
 
 // A push button with its label centred inside.
@@ -45,7 +45,8 @@ private:
 // paints over its neighbour's letters.
 class ChoiceWidget : public Fl_Widget {
 public:
-    // Rows of `row_h` pixels start `margin` pixels below y.
+    // Rows of `row_h` pixels start `margin` pixels below y, both in the
+    // program's pixels, scaled when drawn.
     ChoiceWidget(Gadget& gadget, const char* const* labels, int x, int y, int w, int h, int margin, int row_h);
     void draw() override;
     int handle(int event) override;
@@ -55,6 +56,8 @@ public:
     void choose(std::size_t entry);
 
 private:
+    // The device y of an entry's row; of count(), the end of the last row.
+    int row_top(std::size_t entry) const;
     // The entry under y, or count() when none is.
     std::size_t entry_at(int y) const;
 
@@ -77,11 +80,16 @@ private:
 
 // A one-line text field. Keeps to ISO-8859-1 and its limit, reports on
 // Enter, Tab and loss of focus, and lets Alt+letter through as a shortcut.
+// The file/dir field takes a dropped folder or file as its whole text.
 class TextWidget : public Fl_Input {
 public:
     TextWidget(Gadget& gadget, int x, int y, int w, int h);
     int handle(int event) override;
 
 private:
+    bool takes_drops() const;
+    void take_drop();
+
     Gadget& gadget_;
+    bool dropping_ = false;   // a drop was accepted; its text is the next paste
 };

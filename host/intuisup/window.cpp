@@ -7,15 +7,17 @@
 
 #include <csignal>
 
+#include "host/intuisup/bevels.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
+#include "host/intuisup/scale.h"
 
 // The window reads the gadgets' shortcut letters: the focused gadget and its
 // parents did not take the key, so FLTK offers it as a shortcut here.
 class MainWindow : public Fl_Double_Window {
 public:
-    MainWindow(HostWindow& host, const WindowDef& def)
-        : Fl_Double_Window(def.left, def.top, def.width, def.height), host_(host)
+    MainWindow(HostWindow& host, const ScaledRect& place)
+        : Fl_Double_Window(place.x, place.y, place.w, place.h), host_(host)
     {
     }
 
@@ -144,7 +146,7 @@ bool is_viewable(Fl_Window& widget)
 // as a freshly opened window is, so that its shortcuts work at once. FLTK
 // itself moves a new window clear of a window manager's frame even where
 // there is none.
-void place_and_activate(Fl_Window& widget, const WindowDef& def)
+void place_and_activate(Fl_Window& widget, const ScaledRect& place)
 {
     for (double waited = 0; waited < MAP_WAIT_SECONDS && !is_viewable(widget); waited += MAP_POLL_SECONDS) {
         Fl::wait(MAP_POLL_SECONDS);
@@ -152,7 +154,7 @@ void place_and_activate(Fl_Window& widget, const WindowDef& def)
     if (!is_viewable(widget)) {
         return;
     }
-    XMoveWindow(fl_display, fl_xid(&widget), def.left, def.top);
+    XMoveWindow(fl_display, fl_xid(&widget), place.x, place.y);
     XSetInputFocus(fl_display, fl_xid(&widget), RevertToParent, CurrentTime);
     XSync(fl_display, False);
     Fl::wait(0);
@@ -169,13 +171,14 @@ HostWindow* open_host_window(const WindowDef& def)
     window->message_port.pump_context = window;
     Fl_Group* const current = Fl_Group::current();
     Fl_Group::current(nullptr);
-    window->widget = new MainWindow(*window, def);
+    const ScaledRect place = scaled_rect(def.left, def.top, def.width, def.height);
+    window->widget = new MainWindow(*window, place);
     window->widget->end();
     Fl_Group::current(current);
     window->widget->copy_label(latin1_to_utf8(def.title != nullptr ? def.title : "").c_str());
     window->widget->callback(close_requested, window);
     window->widget->show();
-    place_and_activate(*window->widget, def);
+    place_and_activate(*window->widget, place);
     return window;
 }
 
@@ -198,7 +201,8 @@ void add_bevel_boxes(HostWindow& window, const BevelBoxDef* boxes)
 {
     for (const BevelBoxDef* box = boxes; box->style != 0; ++box) {
         // Recessed, and first among the window's widgets, so that what it frames lies on top.
-        auto* frame = new Fl_Box(FL_DOWN_FRAME, box->left, box->top, box->width, box->height, nullptr);
+        const ScaledRect r = scaled_rect(box->left, box->top, box->width, box->height);
+        auto* frame = new Fl_Box(recessed_frame(), r.x, r.y, r.w, r.h, nullptr);
         window.widget->insert(*frame, 0);
         frame->redraw();
     }

@@ -110,6 +110,57 @@ public:
 
     void request_close(Window window) { send_close_request(display_, window); }
 
+    void xdotool(const std::string& arguments)
+    {
+        const std::string command =
+            "DISPLAY=" + XvfbSuite::server->display() + " xdotool " + arguments + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // Right-clicks at x,y in the window and waits for the menu's own window;
+    // false when none appears.
+    bool open_menu(Window window, int x, int y)
+    {
+        const unsigned before = viewable_count();
+        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
+                " click 3");
+        const auto end = Clock::now() + 5s;
+        while (viewable_count() == before && Clock::now() < end) {
+            std::this_thread::sleep_for(20ms);
+        }
+        std::this_thread::sleep_for(100ms);
+        return viewable_count() > before;
+    }
+
+    // Clicks entry `entry` of a menu opened at x,y: its entries stand in rows
+    // of `row` pixels below the pointer.
+    void choose(Window window, int x, int y, int entry, int row)
+    {
+        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x + 20) + " " +
+                std::to_string(y + row / 2 + entry * row) + " click 1");
+        std::this_thread::sleep_for(200ms);
+    }
+
+    unsigned viewable_count()
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+        unsigned viewable = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display_, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
+                ++viewable;
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return viewable;
+    }
+
     bool connected() const { return display_ != nullptr; }
 
 private:
@@ -224,6 +275,55 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
                     "progress 100%\n"
                     "tab     stop\n"
                     "Kestrilon: ended with return code 2");
+}
+
+// The menu's entries, in rows of this many pixels at 1x.
+constexpr int MENU_ROW = 20;
+enum { MENU_COPY, MENU_SELECT_ALL, MENU_SAVE };
+
+TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
+{
+    write_tool("echo 'Kestrilon 1.0: scanning Libs:'\nprintf 'M\\303\\274ll\\n'\nexit 2\n");
+    const std::string saved = folder_ + "/saved output.txt";
+    bool menu_seen = false;
+    bool chooser_seen = false;
+    std::string copied;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(300ms);
+        menu_seen = person.open_menu(window, 100, 60);
+        person.choose(window, 100, 60, MENU_SELECT_ALL, MENU_ROW);
+        if (person.open_menu(window, 100, 60)) {
+            person.choose(window, 100, 60, MENU_COPY, MENU_ROW);
+        }
+        copied = person.clipboard();
+        if (person.open_menu(window, 100, 60)) {
+            person.choose(window, 100, 60, MENU_SAVE, MENU_ROW);
+        }
+        const Window chooser = person.find_window("Save output as", 5s);
+        chooser_seen = chooser != 0;
+        if (chooser_seen) {
+            std::this_thread::sleep_for(300ms);
+            person.xdotool("type --delay 10 '" + saved + "'");
+            person.xdotool("key --delay 50 Return");
+            std::this_thread::sleep_for(500ms);
+        }
+        person.request_close(window);
+    });
+    const std::string line = "Kestrilon -1" + CON;
+    EXPECT_EQ(run(line), 0);
+    user.join();
+    EXPECT_TRUE(menu_seen);
+    const std::string text = line + "\nKestrilon 1.0: scanning Libs:\nM\xC3\xBCll\nKestrilon: ended with return code 2";
+    EXPECT_EQ(copied, text);
+    EXPECT_TRUE(chooser_seen);
+    std::ifstream file(saved, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    EXPECT_EQ(contents.str(), text + "\n");
 }
 
 TEST_F(ConsoleWindowTest, CtrlCInTheConsoleBreaksTheTool)

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,9 +15,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -145,6 +148,65 @@ TEST_F(ProgramWindow, OpensAtTheTopLeft435By230TitledAndUnsizable)
     // The close request ends the program normally, having run nothing.
     request_close(window);
     EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// The desktop's Xft.dpi sets the scale, KESTRILONGUI_SCALE overrides it,
+// and an invalid variable is ignored, which standard error says.
+TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
+{
+    struct ScaleCase {
+        const char* resources;   // the screen's RESOURCE_MANAGER, or null
+        const char* variable;    // KESTRILONGUI_SCALE, or null
+        int width;
+        int height;
+        const char* said;        // on standard error, or null for nothing
+    };
+    const ScaleCase cases[] = {
+        {"Xft.dpi:\t192\n", nullptr, 870, 460, nullptr},
+        {"Xft.antialias:\t1\nXft.dpi:\t144\n", nullptr, 653, 345, nullptr},
+        {"Xft.dpi:\t96\n", nullptr, 435, 230, nullptr},
+        {"Xft.dpi:\t192\n", "1", 435, 230, nullptr},
+        {nullptr, "1.5", 653, 345, nullptr},
+        {"Xft.dpi:\t144\n", "9", 653, 345,
+         "KestrilonGUI: KESTRILONGUI_SCALE=9 is ignored: the scale is a number from 1 to 4\n"},
+    };
+    const Window root = DefaultRootWindow(display_);
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(std::string(c.resources != nullptr ? c.resources : "(none)") + " / " +
+                     (c.variable != nullptr ? c.variable : "(unset)"));
+        if (c.resources != nullptr) {
+            XChangeProperty(display_, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(c.resources),
+                            static_cast<int>(std::strlen(c.resources)));
+        } else {
+            XDeleteProperty(display_, root, XA_RESOURCE_MANAGER);
+        }
+        XSync(display_, False);
+        if (c.variable != nullptr) {
+            setenv("KESTRILONGUI_SCALE", c.variable, 1);
+        }
+        const std::string errors = folder_ + "/stderr.txt";
+        start(KESTRILON_PROGRAM, folder_, errors);
+        unsetenv("KESTRILONGUI_SCALE");
+        const Window window = find_window("Kestrilon GUI");
+        ASSERT_NE(window, 0u) << "the window did not appear";
+        std::this_thread::sleep_for(200ms);
+        XWindowAttributes attributes;
+        ASSERT_NE(XGetWindowAttributes(display_, window, &attributes), 0);
+        EXPECT_EQ(attributes.width, c.width);
+        EXPECT_EQ(attributes.height, c.height);
+        request_close(window);
+        EXPECT_EQ(wait_for_exit(), 0);
+        std::ifstream said(errors);
+        const std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, c.said != nullptr ? c.said : "");
+        // The next window must not be taken for this one.
+        for (int i = 0; i < 100 && viewable_window(display_, "Kestrilon GUI") != 0; ++i) {
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    XDeleteProperty(display_, root, XA_RESOURCE_MANAGER);
+    XSync(display_, False);
 }
 
 TEST_F(ProgramWindow, AMissingOrTooOldToolkitInTheProgramsFolderGivesOne)

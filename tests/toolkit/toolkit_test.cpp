@@ -5,6 +5,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +20,8 @@
 #include "tests/support/xvfb.h"
 #include "ui/layout.h"
 #include "ui/toolkit/toolkit.h"
+
+extern char** environ;
 
 namespace {
 
@@ -219,6 +223,36 @@ protected:
         XFlush(display_);
     }
 
+    // Drags `dropped`, offered as `type` alone, from a drag source of the
+    // tests' own onto the gadget's middle, and drops it there; the toolkit's
+    // events are handled meanwhile. The source's exit status: 0 the drop was
+    // taken, 1 refused. Drops are kept small: FLTK fetches them through its
+    // selection code, whose large transfers are another matter.
+    int drop(GadgetId id, const std::string& type, const std::string& dropped)
+    {
+        const Point p = middle(id);
+        std::string args[] = {XDND_SOURCE, std::to_string(xid_), std::to_string(p.x), std::to_string(p.y), type,
+                              dropped};
+        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(),
+                        args[5].data(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+            return -1;
+        }
+        int status = 0;
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        MsgPort* port = window_->port;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            port->pump(port, port->pump_context);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     void set_text(GadgetId id, const char* contents)
     {
         set_gadget_state(base_, list_, id, 0, 0, LEAVE_UNCHANGED, LEAVE_UNCHANGED, contents);
@@ -380,6 +414,33 @@ TEST_F(Toolkit, GadgetStateSetBeforeAndAfterShowing)
     set_disabled(GADGET_FILE_DIR, false);
     keys("alt+d Return");
     EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "Devs:")});
+}
+
+TEST_F(Toolkit, AFolderDroppedOnFileDirBecomesItsTextAndIsReported)
+{
+    show();
+    ASSERT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///tmp/My%20Scans\r\nfile:///tmp\r\n"), 0);
+    EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "/tmp/My Scans")});
+    ASSERT_EQ(drop(GADGET_FILE_DIR, "UTF8_STRING", "Work:caf\u00E9"), 0);
+    EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "Work:caf\xE9")});
+    // What the field cannot hold is refused whole: the field keeps its text.
+    ASSERT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///tmp/%E2%82%AC\r\n"), 0);
+    ASSERT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///" + std::string(120, 'a') + "\r\n"), 0);
+    EXPECT_EQ(messages(0), Messages{});
+    keys("alt+d Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "Work:caf\xE9")});
+}
+
+TEST_F(Toolkit, ADisabledFileDirFieldTakesNoDrop)
+{
+    set_text(GADGET_FILE_DIR, "Libs:");
+    set_disabled(GADGET_FILE_DIR, true);
+    show();
+    EXPECT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///tmp\r\n"), 1);
+    EXPECT_EQ(messages(0), Messages{});
+    set_disabled(GADGET_FILE_DIR, false);
+    keys("alt+d Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "Libs:")});
 }
 
 TEST_F(Toolkit, TheCloseGadgetOnlyReports)

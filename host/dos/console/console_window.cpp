@@ -11,7 +11,9 @@
 #include <iterator>
 #include <string>
 
+#include "host/dos/console/console_menu.h"
 #include "host/fltk/display.h"
+#include "host/intuisup/scale.h"
 
 namespace {
 
@@ -23,13 +25,25 @@ constexpr std::size_t READ_BATCH = 4 * READ_CHUNK;
 constexpr Fl_Font TEXT_FONT = FL_COURIER;
 constexpr Fl_Fontsize TEXT_SIZE = 12;
 
-//                                                    colour           font                  size
+//                                                    colour           font                  size at 1x
 const Fl_Text_Display::Style_Table_Entry styles[] = {
     /* STYLE_OUTPUT  */ {FL_FOREGROUND_COLOR, TEXT_FONT, TEXT_SIZE, 0},
     /* STYLE_COMMAND */ {FL_DARK_BLUE, FL_COURIER_BOLD, TEXT_SIZE, 0},
     /* STYLE_NOTE    */ {FL_DARK_RED, FL_COURIER_BOLD, TEXT_SIZE, 0},
 };
 static_assert(std::size(styles) == STYLE_NOTE - STYLE_OUTPUT + 1);
+
+// The styles at the display's scale; the views keep a pointer to them. The
+// factor is the process's one, so they are the same for every console.
+const Fl_Text_Display::Style_Table_Entry* scaled_styles()
+{
+    static Fl_Text_Display::Style_Table_Entry table[std::size(styles)];
+    for (std::size_t i = 0; i < std::size(styles); ++i) {
+        table[i] = styles[i];
+        table[i].size = static_cast<Fl_Fontsize>(scaled(styles[i].size));
+    }
+    return table;
+}
 
 bool is_break_key()
 {
@@ -45,7 +59,8 @@ bool is_copy_key()
 }
 
 // The text view: Ctrl-C is the break key, as on the platform's console;
-// Ctrl-Shift-C and Ctrl-Insert copy the selection to the clipboard.
+// Ctrl-Shift-C and Ctrl-Insert copy the selection to the clipboard; the
+// right mouse button opens the console's menu.
 class ConsoleView : public Fl_Text_Display {
 public:
     ConsoleView(int x, int y, int w, int h, ConsoleWindow& console)
@@ -61,9 +76,13 @@ public:
                 return 1;
             }
             if (is_copy_key()) {
-                copy_selection();
+                copy_console_selection(console_);
                 return 1;
             }
+        }
+        if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE) {
+            open_console_menu(console_);
+            return 1;
         }
         return Fl_Text_Display::handle(event);
     }
@@ -74,15 +93,6 @@ public:
     void show_end() { scroll(mNBufferLines + 1, mHorizOffset); }
 
 private:
-    void copy_selection()
-    {
-        char* selected = buffer()->selection_text();
-        if (selected[0] != '\0') {
-            Fl::copy(selected, static_cast<int>(std::strlen(selected)), 1);
-        }
-        free(selected);
-    }
-
     ConsoleWindow& console_;
 };
 
@@ -174,15 +184,17 @@ ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec)
     }
     auto* console = new ConsoleWindow;
     start_console_text(console->text, spec.command_line);
-    auto* window = new Fl_Double_Window(spec.left, spec.top, spec.width, spec.height);
+    const ScaledRect place = scaled_rect(spec.left, spec.top, spec.width, spec.height);
+    auto* window = new Fl_Double_Window(place.x, place.y, place.w, place.h);
     window->copy_label(spec.title);
-    auto* view = new ConsoleView(0, 0, spec.width, spec.height, *console);
+    auto* view = new ConsoleView(0, 0, place.w, place.h, *console);
     view->box(FL_FLAT_BOX);
     view->textfont(TEXT_FONT);
-    view->textsize(TEXT_SIZE);
+    view->textsize(static_cast<Fl_Fontsize>(scaled(TEXT_SIZE)));
+    view->scrollbar_width(scaled(Fl::scrollbar_size()));
     view->buffer(console->text.text);
-    view->highlight_data(console->text.style, styles, static_cast<int>(std::size(styles)), STYLE_OUTPUT, nullptr,
-                         nullptr);
+    view->highlight_data(console->text.style, scaled_styles(),
+                         static_cast<int>(std::size(styles)), STYLE_OUTPUT, nullptr, nullptr);
     window->end();
     window->resizable(view);
     window->callback(on_close, console);
@@ -191,7 +203,7 @@ ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec)
     window->show();
     // FLTK moves a new window to leave room for a frame that it cannot see
     // (1 pixel left, 20 above); the line's position is where the window goes.
-    XMoveWindow(fl_display, fl_xid(window), spec.left, spec.top);
+    XMoveWindow(fl_display, fl_xid(window), place.x, place.y);
     view->take_focus();
     return console;
 }
@@ -220,6 +232,7 @@ void show_console_ending(ConsoleWindow& console, const char* ending)
 void close_console_window(ConsoleWindow* console)
 {
     watch(*console, -1);
+    close_console_menu(*console);
     stop_window_events(*console->window);
     // The view lets go of the buffers as it goes, so it goes first.
     delete console->window;

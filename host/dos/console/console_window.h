@@ -1,11 +1,13 @@
 // A console window on FLTK: the tool's terminal output as selectable text,
-// Ctrl-C as the break key, and the window's close button.
+// Ctrl-C as the break key, a menu on the right mouse button, and the
+// window's close button.
 #pragma once
 
 #include "host/dos/console/console_screen.h"
 #include "host/dos/console/console_text.h"
 #include "host/dos/console_handler.h"
 
+class Fl_File_Chooser;
 class Fl_Window;
 class Fl_Text_Display;
 
@@ -17,6 +19,7 @@ struct ConsoleWindow {
     int watched = -1;            // the descriptor whose output is shown
     bool output_ended = false;
     Register events = 0;         // what happened since the last pump
+    Fl_File_Chooser* chooser = nullptr;   // "Save output as...", once asked for
 };
 
 // Null when there is no display to open the window on.

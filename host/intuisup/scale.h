@@ -1,0 +1,36 @@
+// The one scale factor of the process: the toolkit and the console draw the
+// program's pixel coordinates, sizes and fonts this many times larger, as
+// the desktop asks. KESTRILONGUI_SCALE (1 to 4, fractions too) overrides
+// the X resource Xft.dpi / 96; with neither, the factor is 1 and nothing
+// changes.
+#pragma once
+
+#include <string>
+
+constexpr double MIN_SCALE = 1.0;
+constexpr double MAX_SCALE = 4.0;
+constexpr double BASE_DPI = 96.0;
+
+struct ScaleChoice {
+    double factor;
+    std::string complaint;   // why a setting was ignored; empty when none was
+};
+
+// The factor from the variable's and the resource's texts, each null when
+// unset. An invalid setting is ignored and named in `complaint`.
+ScaleChoice choose_scale(const char* variable, const char* xft_dpi);
+
+// The factor for the open FLTK display, chosen at the first call and kept
+// with the display, so that the toolkit and the console, each with its own
+// copy of this code, use the same one; an ignored setting is said on stderr
+// once.
+double display_scale();
+
+// A length or coordinate of the program's in device pixels.
+int scaled(int value);
+
+struct ScaledRect {
+    int x, y, w, h;
+};
+// Scales the edges, so that rectangles that meet at 1x still meet.
+ScaledRect scaled_rect(int x, int y, int w, int h);

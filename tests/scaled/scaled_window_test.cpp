@@ -1,0 +1,173 @@
+// The toolkit and the console at twice the size, as KESTRILONGUI_SCALE=2
+// asks: the window, a gadget's rectangle with its bevel, a click on it, and
+// the console's window. The factor is one per process, hence a test program
+// of its own.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "host/dos/command_runner.h"
+#include "host/exec/ports.h"
+#include "platform/exec.h"
+#include "tests/support/x_windows.h"
+#include "tests/support/xvfb.h"
+#include "ui/layout.h"
+#include "ui/toolkit/toolkit.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int SCALE = 2;
+
+struct Scaled : XvfbSuite {
+    static void SetUpTestSuite()
+    {
+        setenv("KESTRILONGUI_SCALE", "2", 1);
+        XvfbSuite::SetUpTestSuite();
+    }
+};
+
+// FLTK's grey ramp: the outer ring of a recessed bevel, its inner ring, and
+// the light edge opposite.
+constexpr unsigned long OUTER_DARK = 0x8A8A8A;
+constexpr unsigned long INNER_DARK = 0x000000;
+constexpr unsigned long LIGHT = 0xF5F5F5;
+constexpr unsigned long BACKGROUND = 0xC0C0C0;
+constexpr unsigned long FIELD = 0xFFFFFF;
+
+TEST_F(Scaled, TheWindowAndItsGadgetsAreTwiceTheSize)
+{
+    ASSERT_NE(server, nullptr) << "Xvfb could not be started";
+    Display* display = XOpenDisplay(server->display().c_str());
+    ASSERT_NE(display, nullptr);
+    Library* base = OpenLibrary(TOOLKIT_NAME, TOOLKIT_MIN_VERSION);
+    ASSERT_NE(base, nullptr);
+    ScreenContext* context = open_screen_context(base);
+    ASSERT_NE(context, nullptr);
+    ToolkitWindow* window = open_toolkit_window(base, context, &window_def);
+    ASSERT_NE(window, nullptr);
+    GadgetList* list = build_gadgets(base, context, gadget_table);
+    ASSERT_NE(list, nullptr);
+    show_gadgets(base, window, list);
+    MsgPort* port = window->port;
+    auto pump_for = [&](std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end) {
+            port->pump(port, port->pump_context);
+        }
+    };
+    Window xid = 0;
+    for (int attempt = 0; attempt < 200 && xid == 0; ++attempt) {
+        xid = viewable_window(display, "Kestrilon GUI");
+        pump_for(20ms);
+    }
+    ASSERT_NE(xid, 0u) << "the window did not appear";
+    pump_for(300ms);
+
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(display, xid, &attributes), 0);
+    EXPECT_EQ(attributes.x, 0);
+    EXPECT_EQ(attributes.y, 0);
+    EXPECT_EQ(attributes.width, 435 * SCALE);
+    EXPECT_EQ(attributes.height, 230 * SCALE);
+
+    // The file/dir field, 200/207/227/18 at 1x: each ring of its bevel two
+    // pixels thick, the background just outside.
+    const GadgetDef& field = gadget_table[GADGET_FILE_DIR];
+    const int left = field.left * SCALE;
+    const int top = field.top * SCALE;
+    const int right = (field.left + field.width) * SCALE - 1;
+    const int bottom = (field.top + field.height) * SCALE - 1;
+    const int mid_y = (top + bottom) / 2;
+    const int mid_x = left + 20;
+    XImage* image = XGetImage(display, xid, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    struct Probe {
+        int x, y;
+        unsigned long colour;
+    };
+    const Probe probes[] = {
+        {left - 1, mid_y, BACKGROUND}, {left, mid_y, OUTER_DARK}, {left + 1, mid_y, OUTER_DARK},
+        {left + 2, mid_y, INNER_DARK}, {left + 3, mid_y, INNER_DARK}, {right, mid_y, LIGHT},
+        {right + 1, mid_y, BACKGROUND}, {mid_x, top - 1, BACKGROUND}, {mid_x, top, OUTER_DARK},
+        {mid_x, top + 3, INNER_DARK}, {mid_x, top + 4, FIELD}, {mid_x, bottom, LIGHT},
+        {mid_x, bottom + 1, BACKGROUND},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_EQ(XGetPixel(image, p.x, p.y) & 0xFFFFFF, p.colour) << "at " << p.x << "," << p.y;
+    }
+    XDestroyImage(image);
+
+    // A click in the middle of the start button's scaled rectangle presses it.
+    const GadgetDef& start = gadget_table[GADGET_START];
+    const std::string command = "DISPLAY=" + server->display() + " xdotool mousemove --window " +
+                                std::to_string(xid) + " " + std::to_string((start.left + start.width / 2) * SCALE) +
+                                " " + std::to_string((start.top + start.height / 2) * SCALE) + " click 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (port->queue.empty() && std::chrono::steady_clock::now() < end) {
+        port->pump(port, port->pump_context);
+    }
+    ToolkitMessage* message = next_toolkit_message(base, port);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->msg_class, CLASS_GADGET);
+    EXPECT_EQ(message->code, GADGET_START);
+    reply_toolkit_message(base, message);
+
+    hide_gadgets(base, list);
+    release_gadgets(base, list);
+    close_toolkit_window(base, window);
+    close_screen_context(base, context);
+    CloseLibrary(base);
+    XCloseDisplay(display);
+}
+
+TEST_F(Scaled, TheConsoleIsTwiceTheSize)
+{
+    ASSERT_NE(server, nullptr) << "Xvfb could not be started";
+    char pattern[] = "/tmp/kestrilon-scaled-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    {
+        std::ofstream tool(folder + "/Kestrilon");
+        tool << "#!/bin/sh\necho scanning\nexit 2\n";
+    }
+    chmod((folder + "/Kestrilon").c_str(), 0755);
+    const char* old_path = std::getenv("PATH");
+    const std::string kept_path = old_path != nullptr ? old_path : "";
+    setenv("PATH", (folder + ":/usr/bin:/bin").c_str(), 1);
+    XWindowAttributes seen = {};
+    std::thread user([&] {
+        Display* display = XOpenDisplay(server->display().c_str());
+        ASSERT_NE(display, nullptr);
+        const Window window = find_viewable_window(display, "KestrilonGUI");
+        if (window != 0) {
+            std::this_thread::sleep_for(300ms);
+            XGetWindowAttributes(display, window, &seen);
+            send_close_request(display, window);
+        }
+        XCloseDisplay(display);
+    });
+    Runner runner;
+    EXPECT_EQ(run_command_line(runner, "Kestrilon -1 >CON:0/0/640/250/KestrilonGUI"), 0);
+    user.join();
+    release_runner(runner);
+    setenv("PATH", kept_path.c_str(), 1);
+    std::system(("rm -rf '" + folder + "'").c_str());
+    EXPECT_EQ(seen.x, 0);
+    EXPECT_EQ(seen.y, 0);
+    EXPECT_EQ(seen.width, 640 * SCALE);
+    EXPECT_EQ(seen.height, 250 * SCALE);
+}
+
+}  // namespace
