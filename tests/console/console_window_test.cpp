@@ -315,6 +315,7 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
     });
     const std::string line = "Kestrilon -1" + CON;
     EXPECT_EQ(run(line), 0);
+    end_program();
     user.join();
     EXPECT_TRUE(menu_seen);
     const std::string text = line + "\nKestrilon 1.0: scanning Libs:\nM\xC3\xBCll\nKestrilon: ended with return code 2";
