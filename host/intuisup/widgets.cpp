@@ -5,6 +5,7 @@
 
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
+#include "host/intuisup/paste.h"
 
 namespace {
 
@@ -51,6 +52,13 @@ void draw_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color do
         fl_rectf(dx + 1, dy, d - 2, d);
         fl_rectf(dx, dy + 1, d, d - 2);
     }
+}
+
+// The keys with which FLTK's field pastes the clipboard.
+bool is_paste_key(int key)
+{
+    return (key == 'v' && Fl::event_state(FL_CTRL)) ||
+           (key == FL_Insert && Fl::event_state(FL_SHIFT) && !Fl::event_state(FL_CTRL));
 }
 
 }  // namespace
@@ -211,12 +219,26 @@ TextWidget::TextWidget(Gadget& gadget, int x, int y, int w, int h)
     when(FL_WHEN_CHANGED);
 }
 
+TextWidget::~TextWidget()
+{
+    forget_paste(gadget_);
+}
+
 int TextWidget::handle(int event)
 {
+    if (event == FL_RELEASE && Fl::event_button() == FL_MIDDLE_MOUSE) {
+        // The press has put the cursor where the primary selection goes.
+        paste_into_field(gadget_, false);
+        return 1;
+    }
     if (event == FL_KEYBOARD) {
         const int key = Fl::event_key();
         if (Fl::event_state(FL_ALT) && key >= 'a' && key <= 'z') {
             return 0;   // a shortcut, for the window
+        }
+        if (is_paste_key(key)) {
+            paste_into_field(gadget_, true);
+            return 1;
         }
         if (key == FL_Enter || key == FL_KP_Enter) {
             report_text(gadget_);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/owner_process.h"
 #include "tests/support/processes.h"
 #include "tests/support/recorded_argv.h"
 #include "tests/support/x_windows.h"
@@ -192,6 +194,74 @@ TEST_F(EndToEnd, ATypedDirectoryIsUsedWhenStartFollowsAtOnce)
     keys("alt+t");
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "Work:My \"Disk\"*"}}));
+}
+
+// The peak resident set of process `pid` so far, in KiB; -1 when unknown.
+long peak_resident_kib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+struct PasteCase {
+    const char* name;
+    const char* selection;          // the selection the owner offers
+    const char* mode;               // the owner's: incr BYTES, or string TEXT
+    std::string offer;
+    const char* trigger;            // xdotool keys, or "middle" for a middle click on the field
+    std::string directory;          // the scanner's last argument then
+};
+
+// Clipboard tools send a large text incrementally (INCR), often without
+// announcing its size; a text offered only as STRING is ISO-8859-1. The
+// field takes its first 120 characters, and the next Start uses them.
+TEST_F(EndToEnd, APasteOfAnySizeGivesTheDirectoryItsFirstCharacters)
+{
+    std::string digits;
+    for (int i = 0; i < 12; ++i) {
+        digits += "0123456789";
+    }
+    const PasteCase cases[] = {
+        {"2 MB by Ctrl+V", "CLIPBOARD", "incr", "2097152", "ctrl+v", digits},
+        {"20 MB by Ctrl+V", "CLIPBOARD", "incr", "20971520", "ctrl+v", digits},
+        {"2 MB by Shift+Insert", "CLIPBOARD", "incr", "2097152", "shift+Insert", digits},
+        {"2 MB by a middle click", "PRIMARY", "incr", "2097152", "middle", digits},
+        {"20 MB by a middle click", "PRIMARY", "incr", "20971520", "middle", digits},
+        {"STRING by Ctrl+V", "CLIPBOARD", "string", "caf\xE9 \xFF", "ctrl+v", "caf\u00E9 \u00FF"},
+        {"STRING by a middle click", "PRIMARY", "string", "\xE9t\xE9", "middle", "\u00E9t\u00E9"},
+    };
+    const auto wait_a_little = [] { std::this_thread::sleep_for(10ms); };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(record_.c_str());
+        start_program();
+        const Window window = main_window();
+        keys("alt+d ctrl+a BackSpace");
+        OwnerProcess owner;
+        ASSERT_TRUE(owner.start(SELECTION_OWNER, {c.selection, c.mode, c.offer}));
+        ASSERT_EQ(owner.next_line(wait_a_little, 5s), "ready");
+        const long peak_before = peak_resident_kib(pid_);
+        if (std::string(c.trigger) == "middle") {
+            // The middle of file/dir: left 200, top 207, 227 by 18.
+            xdotool("mousemove --window " + std::to_string(window) + " 313 216 click 2");
+        } else {
+            keys(c.trigger);
+        }
+        // All of it is taken, so that the owner is not left waiting, but
+        // only what the field can hold is kept.
+        const std::size_t sent = std::string(c.mode) == "incr" ? std::stoul(c.offer) : c.offer.size();
+        EXPECT_EQ(owner.next_line(wait_a_little, 30s), "sent " + std::to_string(sent));
+        EXPECT_LT(peak_resident_kib(pid_) - peak_before, 4 * 1024);
+        keys("alt+t");
+        EXPECT_EQ(wait_for_exit(), 0);
+        EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", c.directory}}));
+    }
 }
 
 TEST_F(EndToEnd, ClosingTheWindowRunsNothing)
