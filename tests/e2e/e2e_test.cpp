@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,6 +67,9 @@ protected:
 
     void TearDown() override
     {
+        if (HasFailure()) {
+            std::cerr << "The program's standard error:\n" << said();
+        }
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -75,9 +80,10 @@ protected:
         std::system(("rm -rf '" + folder_ + "'").c_str());
     }
 
-    void start_program(bool with_display = true)
+    // Its standard error goes to a file (see said()); `extra_env` is added to its environment.
+    void start_program(bool with_display = true, const std::vector<std::string>& extra_env = {})
     {
-        std::vector<std::string> env_strings;
+        std::vector<std::string> env_strings = extra_env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             if (entry.rfind("PATH=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) {
@@ -95,7 +101,22 @@ protected:
         env.push_back(nullptr);
         std::string program = KESTRILON_PROGRAM;
         char* argv[] = {program.data(), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, env.data()), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder_ + "/stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int started = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(started, 0);
+    }
+
+    // What the program wrote on its standard error.
+    std::string said() const
+    {
+        std::ifstream in(folder_ + "/stderr.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     int wait_for_exit(std::chrono::milliseconds limit = 20s) { return ::wait_for_exit(pid_, limit); }
@@ -262,6 +283,74 @@ TEST_F(EndToEnd, APasteOfAnySizeGivesTheDirectoryItsFirstCharacters)
         EXPECT_EQ(wait_for_exit(), 0);
         EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", c.directory}}));
     }
+}
+
+enum class SaidIn { STANDARD_ERROR, CONSOLE };
+
+struct FaultCase {
+    const char* name;
+    const char* call;       // what the preloaded fail_call makes fail
+    SaidIn where;
+    const char* said;
+    bool scanned;           // the scan still runs
+};
+
+// The preloaded fault injector; a sanitized build accepts a library loaded before its runtime.
+std::vector<std::string> failing_call(const char* call)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {std::string("LD_PRELOAD=") + FAIL_CALL, std::string("KESTRILON_FAIL_CALL=") + call,
+            std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan + std::string(":") : "") +
+                "verify_asan_link_order=0"};
+}
+
+// A call whose failure would go unseen is checked: the program acts on it and says why.
+TEST_F(EndToEnd, AFailingSystemCallIsActedOnAndSaid)
+{
+    const FaultCase cases[] = {
+        {"Ctrl-C cannot be caught", "sigaction:2", SaidIn::STANDARD_ERROR,
+         "KestrilonGUI: Ctrl-C cannot be caught (Invalid argument): it ends the program at once\n", true},
+        {"SIGTERM cannot be caught while the tool runs", "sigaction:15", SaidIn::STANDARD_ERROR,
+         "KestrilonGUI: cannot catch signal 15 while the tool runs (Invalid argument)\n", true},
+        {"the terminal's settings", "tcsetattr", SaidIn::CONSOLE,
+         "cannot open a terminal: its settings cannot be changed (Input/output error)", false},
+        {"the terminal's reading without waiting", "fcntl", SaidIn::CONSOLE,
+         "cannot open a terminal: it cannot be read without waiting (Operation not permitted)", false},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(record_.c_str());
+        start_program(true, failing_call(c.call));
+        main_window();
+        keys("alt+t");
+        if (c.where == SaidIn::CONSOLE) {
+            // The console shows why and stays until the user closes it.
+            const Window console = find_window("KestrilonGUI");
+            ASSERT_NE(console, 0u) << "the console did not appear";
+            std::this_thread::sleep_for(300ms);
+            XSetInputFocus(display_, console, RevertToParent, CurrentTime);
+            XSync(display_, False);
+            keys("ctrl+a ctrl+shift+c");
+            EXPECT_NE(read_clipboard(display_).find(c.said), std::string::npos);
+            request_close(console);
+        }
+        EXPECT_EQ(wait_for_exit(), 0);
+        if (c.where == SaidIn::STANDARD_ERROR) {
+            EXPECT_NE(said().find(c.said), std::string::npos) << said();
+        }
+        EXPECT_EQ(recorded(), c.scanned ? std::vector<Args>{LIBS} : std::vector<Args>{});
+    }
+}
+
+// The program's own path, cut short, could name another folder: no library is looked for there.
+TEST_F(EndToEnd, AProgramPathCutShortIsSaidAndLoadsNothing)
+{
+    start_program(true, failing_call("readlink"));
+    EXPECT_EQ(wait_for_exit(), 1);
+    EXPECT_NE(said().find("KestrilonGUI: the program's own folder cannot be read (path too long)\n"),
+              std::string::npos)
+        << said();
+    EXPECT_EQ(recorded(), std::vector<Args>{});
 }
 
 TEST_F(EndToEnd, ClosingTheWindowRunsNothing)
