@@ -1,6 +1,5 @@
 #include "host/intuisup/widgets.h"
 
-#include <FL/fl_ask.H>
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
@@ -12,6 +11,7 @@
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/scale.h"
+#include "host/intuisup/paste.h"
 
 namespace {
 
@@ -85,6 +85,13 @@ void draw_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color do
     } else {
         draw_round_knob(x, y, size, inside, chosen, dot);
     }
+}
+
+// The keys with which FLTK's field pastes the clipboard.
+bool is_paste_key(int key)
+{
+    return (key == 'v' && Fl::event_state(FL_CTRL)) ||
+           (key == FL_Insert && Fl::event_state(FL_SHIFT) && !Fl::event_state(FL_CTRL));
 }
 
 }  // namespace
@@ -275,6 +282,11 @@ void TextWidget::take_drop()
     report_text(gadget_);
 }
 
+TextWidget::~TextWidget()
+{
+    forget_paste(gadget_);
+}
+
 int TextWidget::handle(int event)
 {
     if (takes_drops()) {
@@ -301,10 +313,19 @@ int TextWidget::handle(int event)
             break;
         }
     }
+    if (event == FL_RELEASE && Fl::event_button() == FL_MIDDLE_MOUSE) {
+        // The press has put the cursor where the primary selection goes.
+        paste_into_field(gadget_, false);
+        return 1;
+    }
     if (event == FL_KEYBOARD) {
         const int key = Fl::event_key();
         if (Fl::event_state(FL_ALT) && key >= 'a' && key <= 'z') {
             return 0;   // a shortcut, for the window
+        }
+        if (is_paste_key(key)) {
+            paste_into_field(gadget_, true);
+            return 1;
         }
         if (key == FL_Enter || key == FL_KP_Enter) {
             report_text(gadget_);

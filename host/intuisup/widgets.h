@@ -81,9 +81,11 @@ private:
 // A one-line text field. Keeps to ISO-8859-1 and its limit, reports on
 // Enter, Tab and loss of focus, and lets Alt+letter through as a shortcut.
 // The file/dir field takes a dropped folder or file as its whole text.
+// It pastes by itself (see paste.h): FLTK's paste overruns on large texts.
 class TextWidget : public Fl_Input {
 public:
     TextWidget(Gadget& gadget, int x, int y, int w, int h);
+    ~TextWidget() override;
     int handle(int event) override;
 
 private:

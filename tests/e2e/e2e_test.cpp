@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -18,11 +19,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/owner_process.h"
 #include "tests/support/processes.h"
 #include "tests/support/recorded_argv.h"
 #include "tests/support/x_windows.h"
@@ -66,6 +69,9 @@ protected:
 
     void TearDown() override
     {
+        if (HasFailure()) {
+            std::cerr << "The program's standard error:\n" << said();
+        }
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -76,9 +82,10 @@ protected:
         std::system(("rm -rf '" + folder_ + "'").c_str());
     }
 
-    void start_program(bool with_display = true)
+    // Its standard error goes to a file (see said()); `extra_env` is added to its environment.
+    void start_program(bool with_display = true, const std::vector<std::string>& extra_env = {})
     {
-        std::vector<std::string> env_strings;
+        std::vector<std::string> env_strings = extra_env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             if (entry.rfind("PATH=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) {
@@ -96,7 +103,22 @@ protected:
         env.push_back(nullptr);
         std::string program = KESTRILON_PROGRAM;
         char* argv[] = {program.data(), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, env.data()), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder_ + "/stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int started = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(started, 0);
+    }
+
+    // What the program wrote on its standard error.
+    std::string said() const
+    {
+        std::ifstream in(folder_ + "/stderr.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     int wait_for_exit(std::chrono::milliseconds limit = 20s) { return ::wait_for_exit(pid_, limit); }
@@ -195,6 +217,142 @@ TEST_F(EndToEnd, ATypedDirectoryIsUsedWhenStartFollowsAtOnce)
     keys("alt+t");
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "Work:My \"Disk\"*"}}));
+}
+
+// The peak resident set of process `pid` so far, in KiB; -1 when unknown.
+long peak_resident_kib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+struct PasteCase {
+    const char* name;
+    const char* selection;          // the selection the owner offers
+    const char* mode;               // the owner's: incr BYTES, or string TEXT
+    std::string offer;
+    const char* trigger;            // xdotool keys, or "middle" for a middle click on the field
+    std::string directory;          // the scanner's last argument then
+};
+
+// Clipboard tools send a large text incrementally (INCR), often without
+// announcing its size; a text offered only as STRING is ISO-8859-1. The
+// field takes its first 120 characters, and the next Start uses them.
+TEST_F(EndToEnd, APasteOfAnySizeGivesTheDirectoryItsFirstCharacters)
+{
+    std::string digits;
+    for (int i = 0; i < 12; ++i) {
+        digits += "0123456789";
+    }
+    const PasteCase cases[] = {
+        {"2 MB by Ctrl+V", "CLIPBOARD", "incr", "2097152", "ctrl+v", digits},
+        {"20 MB by Ctrl+V", "CLIPBOARD", "incr", "20971520", "ctrl+v", digits},
+        {"2 MB by Shift+Insert", "CLIPBOARD", "incr", "2097152", "shift+Insert", digits},
+        {"2 MB by a middle click", "PRIMARY", "incr", "2097152", "middle", digits},
+        {"20 MB by a middle click", "PRIMARY", "incr", "20971520", "middle", digits},
+        {"STRING by Ctrl+V", "CLIPBOARD", "string", "caf\xE9 \xFF", "ctrl+v", "caf\u00E9 \u00FF"},
+        {"STRING by a middle click", "PRIMARY", "string", "\xE9t\xE9", "middle", "\u00E9t\u00E9"},
+    };
+    const auto wait_a_little = [] { std::this_thread::sleep_for(10ms); };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(record_.c_str());
+        start_program();
+        const Window window = main_window();
+        keys("alt+d ctrl+a BackSpace");
+        OwnerProcess owner;
+        ASSERT_TRUE(owner.start(SELECTION_OWNER, {c.selection, c.mode, c.offer}));
+        ASSERT_EQ(owner.next_line(wait_a_little, 5s), "ready");
+        const long peak_before = peak_resident_kib(pid_);
+        if (std::string(c.trigger) == "middle") {
+            // The middle of file/dir: left 200, top 207, 227 by 18.
+            xdotool("mousemove --window " + std::to_string(window) + " 313 216 click 2");
+        } else {
+            keys(c.trigger);
+        }
+        // All of it is taken, so that the owner is not left waiting, but
+        // only what the field can hold is kept.
+        const std::size_t sent = std::string(c.mode) == "incr" ? std::stoul(c.offer) : c.offer.size();
+        EXPECT_EQ(owner.next_line(wait_a_little, 30s), "sent " + std::to_string(sent));
+        EXPECT_LT(peak_resident_kib(pid_) - peak_before, 4 * 1024);
+        keys("alt+t");
+        EXPECT_EQ(wait_for_exit(), 0);
+        EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", c.directory}}));
+    }
+}
+
+enum class SaidIn { STANDARD_ERROR, CONSOLE };
+
+struct FaultCase {
+    const char* name;
+    const char* call;       // what the preloaded fail_call makes fail
+    SaidIn where;
+    const char* said;
+    bool scanned;           // the scan still runs
+};
+
+// The preloaded fault injector; a sanitized build accepts a library loaded before its runtime.
+std::vector<std::string> failing_call(const char* call)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {std::string("LD_PRELOAD=") + FAIL_CALL, std::string("KESTRILON_FAIL_CALL=") + call,
+            std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan + std::string(":") : "") +
+                "verify_asan_link_order=0"};
+}
+
+// A call whose failure would go unseen is checked: the program acts on it and says why.
+TEST_F(EndToEnd, AFailingSystemCallIsActedOnAndSaid)
+{
+    const FaultCase cases[] = {
+        {"Ctrl-C cannot be caught", "sigaction:2", SaidIn::STANDARD_ERROR,
+         "KestrilonGUI: Ctrl-C cannot be caught (Invalid argument): it ends the program at once\n", true},
+        {"SIGTERM cannot be caught while the tool runs", "sigaction:15", SaidIn::STANDARD_ERROR,
+         "KestrilonGUI: cannot catch signal 15 while the tool runs (Invalid argument)\n", true},
+        {"the terminal's settings", "tcsetattr", SaidIn::CONSOLE,
+         "cannot open a terminal: its settings cannot be changed (Input/output error)", false},
+        {"the terminal's reading without waiting", "fcntl", SaidIn::CONSOLE,
+         "cannot open a terminal: it cannot be read without waiting (Operation not permitted)", false},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(record_.c_str());
+        start_program(true, failing_call(c.call));
+        main_window();
+        keys("alt+t");
+        if (c.where == SaidIn::CONSOLE) {
+            // The console shows why and stays until the user closes it.
+            const Window console = find_window("KestrilonGUI");
+            ASSERT_NE(console, 0u) << "the console did not appear";
+            std::this_thread::sleep_for(300ms);
+            XSetInputFocus(display_, console, RevertToParent, CurrentTime);
+            XSync(display_, False);
+            keys("ctrl+a ctrl+shift+c");
+            EXPECT_NE(read_clipboard(display_).find(c.said), std::string::npos);
+            request_close(console);
+        }
+        EXPECT_EQ(wait_for_exit(), 0);
+        if (c.where == SaidIn::STANDARD_ERROR) {
+            EXPECT_NE(said().find(c.said), std::string::npos) << said();
+        }
+        EXPECT_EQ(recorded(), c.scanned ? std::vector<Args>{LIBS} : std::vector<Args>{});
+    }
+}
+
+// The program's own path, cut short, could name another folder: no library is looked for there.
+TEST_F(EndToEnd, AProgramPathCutShortIsSaidAndLoadsNothing)
+{
+    start_program(true, failing_call("readlink"));
+    EXPECT_EQ(wait_for_exit(), 1);
+    EXPECT_NE(said().find("KestrilonGUI: the program's own folder cannot be read (path too long)\n"),
+              std::string::npos)
+        << said();
+    EXPECT_EQ(recorded(), std::vector<Args>{});
 }
 
 TEST_F(EndToEnd, ClosingTheWindowRunsNothing)

@@ -1,5 +1,6 @@
 #include "tests/support/x_windows.h"
 
+#include <climits>
 #include <thread>
 
 Window viewable_window(Display* display, const std::string& title)
@@ -50,4 +51,39 @@ void send_close_request(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+std::string read_clipboard(Display* display)
+{
+    const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom property = XInternAtom(display, "KESTRILON_CLIPBOARD", False);
+    XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "UTF8_STRING", False),
+                      property, own, CurrentTime);
+    XFlush(display);
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    XEvent event;
+    while (std::chrono::steady_clock::now() < end) {
+        if (XCheckTypedWindowEvent(display, own, SelectionNotify, &event) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (event.xselection.property != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long left = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display, own, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
+                               &items, &left, &data);
+            if (data != nullptr) {
+                text.assign(reinterpret_cast<char*>(data), items);
+                XFree(data);
+            }
+        }
+        break;
+    }
+    XDestroyWindow(display, own);
+    XFlush(display);
+    return text;
 }

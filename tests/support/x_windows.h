@@ -16,3 +16,7 @@ Window find_viewable_window(Display* display, const std::string& title,
 
 // The window manager's close request: a WM_DELETE_WINDOW client message.
 void send_close_request(Display* display, Window window);
+
+// The text of the CLIPBOARD selection as UTF8_STRING; empty when there is
+// none within a few seconds. For texts that need no incremental transfer.
+std::string read_clipboard(Display* display);

@@ -387,6 +387,70 @@ TEST_F(Toolkit, TextStaysIso88591AndWithinItsLimit)
     EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, "a\xE9" + std::string(118, 'b'))});
 }
 
+// The window's own selection is read as another client's is: FLTK answers
+// for it while the paste waits.
+TEST_F(Toolkit, TextCopiedInTheWindowPastesIntoAnotherField)
+{
+    set_text(GADGET_COMPARE_LIST, "caf\xE9 list");
+    show();
+    keys("alt+o shift+Home ctrl+c");
+    click(middle(GADGET_OUTPUT_FILE));
+    keys("ctrl+v");
+    pump_for(300ms);
+    keys("Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, "caf\xE9 list")});
+}
+
+TEST_F(Toolkit, APasteThatGetsNoTextSaysWhy)
+{
+    struct Case {
+        const char* name;
+        bool answers;        // the owner refuses each target, or never answers
+        const char* said;
+    };
+    const Case cases[] = {
+        {"every text refused", true, "nothing pasted: the clipboard holds no text"},
+        {"no answer", false, "nothing pasted: the clipboard did not come: its owner stopped answering"},
+    };
+    show();
+    const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Window owner = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display_, clipboard, owner, CurrentTime);
+        ASSERT_EQ(XGetSelectionOwner(display_, clipboard), owner);
+        click(middle(GADGET_FILE_DIR));
+        ::testing::internal::CaptureStderr();
+        keys("ctrl+v");
+        const auto end = std::chrono::steady_clock::now() + 4s;
+        while (std::chrono::steady_clock::now() < end) {
+            pump_for(10ms);
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type == SelectionRequest && c.answers) {
+                    const XSelectionRequestEvent& request = event.xselectionrequest;
+                    XSelectionEvent reply = {};
+                    reply.type = SelectionNotify;
+                    reply.requestor = request.requestor;
+                    reply.selection = request.selection;
+                    reply.target = request.target;
+                    reply.time = request.time;
+                    reply.property = None;
+                    XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+                    XFlush(display_);
+                }
+            }
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        XDestroyWindow(display_, owner);
+        XFlush(display_);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        keys("Return");
+        EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "")});
+    }
+}
+
 TEST_F(Toolkit, GadgetStateSetBeforeAndAfterShowing)
 {
     set_disabled(GADGET_MERGE_OUTPUTS, true);

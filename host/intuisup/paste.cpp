@@ -1,0 +1,86 @@
+#include "host/intuisup/paste.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Input.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+
+#include <cstdio>
+
+#include "host/fltk/selection_reader.h"
+#include "host/intuisup/latin1.h"
+#include "host/intuisup/records.h"
+
+namespace {
+
+// Every character of a field fits in four bytes of UTF-8: what a field can
+// take is in the first 4 * limit bytes whatever their encoding, so that is
+// all that is kept of a selection, however large it is.
+std::size_t byte_cap(const Gadget& gadget)
+{
+    return 4 * gadget.limit;
+}
+
+const char* source_name(Atom selection)
+{
+    return selection == XA_PRIMARY ? "the selection" : "the clipboard";
+}
+
+void say(Atom selection, const char* why)
+{
+    std::fprintf(stderr, "KestrilonGUI: nothing pasted: %s %s\n", source_name(selection), why);
+}
+
+void insert_text(Gadget& gadget, const SelectionBytes& read)
+{
+    auto* input = static_cast<Fl_Input*>(gadget.widget);
+    if (!input->active_r()) {
+        std::fprintf(stderr, "KestrilonGUI: nothing pasted: the field is disabled\n");
+        return;
+    }
+    // A STRING is ISO-8859-1 (ICCCM); the rest is read as UTF-8.
+    const std::string utf8 = read.type == XA_STRING ? latin1_to_utf8(read.bytes) : read.bytes;
+    const FieldText kept = keep_field_text(utf8, 0, gadget.limit);
+    if (kept.text.empty()) {
+        say(read.selection, "holds no character a text field can take");
+        return;
+    }
+    // The field's callback keeps the result within the limit and marks it edited.
+    input->replace(input->position(), input->mark(), kept.text.c_str(), static_cast<int>(kept.text.size()));
+}
+
+void received(const SelectionBytes& read, void* context)
+{
+    Gadget& gadget = *static_cast<Gadget*>(context);
+    switch (read.status) {
+    case SelectionStatus::READ:
+        insert_text(gadget, read);
+        return;
+    case SelectionStatus::NO_DATA:
+        if (read.target != XA_STRING &&
+            read_selection(read.selection, XA_STRING, fl_event_time, byte_cap(gadget), received, &gadget)) {
+            return;
+        }
+        say(read.selection, "holds no text");
+        return;
+    case SelectionStatus::TIMED_OUT:
+        say(read.selection, "did not come: its owner stopped answering");
+        return;
+    }
+}
+
+}  // namespace
+
+void paste_into_field(Gadget& gadget, bool clipboard)
+{
+    const Atom selection = clipboard ? XInternAtom(fl_display, "CLIPBOARD", False) : XA_PRIMARY;
+    const Atom utf8_string = XInternAtom(fl_display, "UTF8_STRING", False);
+    if (!read_selection(selection, utf8_string, fl_event_time, byte_cap(gadget), received, &gadget)) {
+        std::fprintf(stderr, "KestrilonGUI: nothing pasted: the last paste is still being read\n");
+    }
+}
+
+void forget_paste(Gadget& gadget)
+{
+    cancel_selection_read(&gadget);
+}

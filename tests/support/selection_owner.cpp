@@ -1,0 +1,176 @@
+// A selection owner for paste tests, as clipboard tools answer:
+//
+//   selection_owner SELECTION incr BYTES   UTF8_STRING only, BYTES of "0123456789..." sent
+//                                          incrementally (INCR) without announcing the size
+//   selection_owner SELECTION string TEXT  STRING only: TEXT's bytes as they are (ISO-8859-1)
+//
+// SELECTION is PRIMARY or CLIPBOARD. It prints "ready" once it owns the
+// selection, "sent N" after each transfer it completed, and ends when it
+// loses the selection or after a minute without requests. A new request
+// for the text starts over.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Small enough that every transfer of the tests takes many pieces.
+constexpr std::size_t PIECE_BYTES = 64 * 1024;
+constexpr int IDLE_LIMIT_MS = 60 * 1000;
+
+struct Transfer {
+    Window requestor = None;
+    Atom property = None;
+    std::size_t sent = 0;
+    bool active = false;
+};
+
+struct Owner {
+    Display* display;
+    Window window;
+    Atom selection;
+    Atom targets;
+    Atom offered;   // UTF8_STRING or STRING
+    Atom incr;
+    bool incremental;
+    std::string text;
+    Transfer transfer;
+};
+
+void reply(Owner& owner, const XSelectionRequestEvent& request, Atom property)
+{
+    XSelectionEvent notify = {};
+    notify.type = SelectionNotify;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    notify.time = request.time;
+    XSendEvent(owner.display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&notify));
+    XFlush(owner.display);
+}
+
+void answer(Owner& owner, const XSelectionRequestEvent& request)
+{
+    // Obsolete clients name no property: the target is the property then.
+    const Atom property = request.property != None ? request.property : request.target;
+    if (request.target == owner.targets) {
+        const Atom offered[] = {owner.targets, owner.offered};
+        XChangeProperty(owner.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(offered), 2);
+        reply(owner, request, property);
+        return;
+    }
+    if (request.target != owner.offered) {
+        reply(owner, request, None);
+        return;
+    }
+    if (!owner.incremental) {
+        XChangeProperty(owner.display, request.requestor, property, owner.offered, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(owner.text.data()),
+                        static_cast<int>(owner.text.size()));
+        reply(owner, request, property);
+        std::printf("sent %zu\n", owner.text.size());
+        std::fflush(stdout);
+        return;
+    }
+    // INCR with no items: the size is not announced.
+    XSelectInput(owner.display, request.requestor, PropertyChangeMask);
+    XChangeProperty(owner.display, request.requestor, property, owner.incr, 32, PropModeReplace, nullptr, 0);
+    owner.transfer = {request.requestor, property, 0, true};
+    reply(owner, request, property);
+}
+
+// The requestor deleted the property: it wants the next piece, and after the
+// last one the empty piece that ends the transfer.
+void next_piece(Owner& owner, const XPropertyEvent& event)
+{
+    Transfer& transfer = owner.transfer;
+    if (!transfer.active || event.window != transfer.requestor || event.atom != transfer.property ||
+        event.state != PropertyDelete) {
+        return;
+    }
+    const std::size_t piece = std::min(PIECE_BYTES, owner.text.size() - transfer.sent);
+    XChangeProperty(owner.display, transfer.requestor, transfer.property, owner.offered, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(owner.text.data() + transfer.sent),
+                    static_cast<int>(piece));
+    XFlush(owner.display);
+    if (piece == 0) {
+        XSelectInput(owner.display, transfer.requestor, NoEventMask);
+        transfer.active = false;
+        std::printf("sent %zu\n", transfer.sent);
+        std::fflush(stdout);
+    }
+    transfer.sent += piece;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: selection_owner PRIMARY|CLIPBOARD incr BYTES | string TEXT\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        return usage();
+    }
+    const std::string mode = argv[2];
+    if (mode != "incr" && mode != "string") {
+        return usage();
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "selection_owner: no display\n");
+        return 1;
+    }
+    Owner owner{display,
+                XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0),
+                XInternAtom(display, argv[1], False),
+                XInternAtom(display, "TARGETS", False),
+                mode == "incr" ? XInternAtom(display, "UTF8_STRING", False) : XA_STRING,
+                XInternAtom(display, "INCR", False),
+                mode == "incr",
+                {},
+                {}};
+    if (owner.incremental) {
+        const std::size_t bytes = std::strtoul(argv[3], nullptr, 10);
+        owner.text.reserve(bytes);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            owner.text.push_back(static_cast<char>('0' + i % 10));
+        }
+    } else {
+        owner.text = argv[3];
+    }
+    XSetSelectionOwner(display, owner.selection, owner.window, CurrentTime);
+    if (XGetSelectionOwner(display, owner.selection) != owner.window) {
+        std::fprintf(stderr, "selection_owner: the selection could not be taken\n");
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    for (;;) {
+        if (XPending(display) == 0 && poll(&connection, 1, IDLE_LIMIT_MS) <= 0) {
+            return 0;
+        }
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == SelectionRequest) {
+                answer(owner, event.xselectionrequest);
+            } else if (event.type == PropertyNotify) {
+                next_piece(owner, event.xproperty);
+            } else if (event.type == SelectionClear) {
+                return 0;
+            }
+        }
+    }
+}
