@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "host/exec/ports.h"
+#include "host/intuisup/font_setup.h"
 #include "host/intuisup/labels.h"
 #include "ui/layout.h"
 #include "ui/toolkit/toolkit.h"
@@ -25,7 +25,7 @@ struct GadgetList;
 // font_setup reads the font configuration meanwhile; see screen.h.
 struct ScreenContext {
     struct _XDisplay* display = nullptr;
-    std::thread font_setup;
+    FontSetup font_setup;
 };
 
 // Begins with the program's ToolkitWindow, whose port points at message_port.

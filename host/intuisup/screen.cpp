@@ -2,7 +2,6 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
-#include <fontconfig/fontconfig.h>
 
 #include "host/fltk/display.h"
 
@@ -10,9 +9,8 @@ ScreenContext* open_host_screen()
 {
     auto* context = new ScreenContext;
     // Font set-up needs no display: it parses the configuration files and
-    // maps the font caches. fontconfig initialises itself once, whichever
-    // thread comes first; the toolkit uses no text before wait_for_fonts.
-    context->font_setup = std::thread([] { FcInit(); });
+    // maps the font caches. The toolkit uses no text before wait_for_fonts.
+    start_font_setup(context->font_setup);
     if (!open_fltk_display()) {
         close_host_screen(context);
         return nullptr;
@@ -23,9 +21,7 @@ ScreenContext* open_host_screen()
 
 void wait_for_fonts(ScreenContext& context)
 {
-    if (context.font_setup.joinable()) {
-        context.font_setup.join();
-    }
+    finish_font_setup(context.font_setup);
 }
 
 // The connection stays with FLTK: the process's other FLTK windows (the

@@ -53,8 +53,9 @@ protected:
         fs::remove_all(folder_, ignored);
     }
 
-    // Starts `program` with the test's display, in `cwd`.
-    void start(const std::string& program, const std::string& cwd)
+    // Starts `program` with the test's display, in `cwd`; with a `shell_prefix`,
+    // through /bin/sh, which runs that first and then execs the program.
+    void start(const std::string& program, const std::string& cwd, const std::string& shell_prefix = "")
     {
         std::vector<char*> env;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -62,7 +63,12 @@ protected:
         }
         env.push_back(nullptr);
         std::string path = program;
-        char* argv[] = {path.data(), nullptr};
+        std::string shell = "/bin/sh";
+        std::string dash_c = "-c";
+        std::string script = shell_prefix + "; exec \"$0\"";
+        char* direct[] = {path.data(), nullptr};
+        char* through_shell[] = {shell.data(), dash_c.data(), script.data(), path.data(), nullptr};
+        char** argv = shell_prefix.empty() ? direct : through_shell;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
@@ -110,6 +116,19 @@ TEST_F(ProgramWindow, OpensAtTheTopLeft435By230TitledAndUnsizable)
     EXPECT_EQ(hints.min_height, 230);
     EXPECT_EQ(hints.max_height, 230);
     // The close request ends the program normally, having run nothing.
+    request_close(window);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// The font configuration is read on a thread of its own while the window
+// opens. A thread's stack is as large as the stack limit: at 2 GiB under a
+// 1 GiB address-space limit no thread can be created, while the program
+// itself (below 200 MiB) still fits. It then reads the fonts itself.
+TEST_F(ProgramWindow, OpensItsWindowWhenNoThreadCanBeCreated)
+{
+    start(KESTRILON_PROGRAM, folder_, "ulimit -s 2097152 && ulimit -v 1048576");
+    const Window window = find_window("Kestrilon GUI");
+    ASSERT_NE(window, 0u) << "the window did not appear; status " << wait_for_exit(1s);
     request_close(window);
     EXPECT_EQ(wait_for_exit(), 0);
 }
