@@ -33,6 +33,10 @@ struct HostWindow : ToolkitWindow {
     MsgPort message_port;
     Fl_Double_Window* widget = nullptr;
     GadgetList* shown = nullptr;      // the gadget list in the window, if any
+    // Mapped with its first gadgets, so that its first frame is complete.
+    bool presented = false;
+    std::int16_t left = 0;            // where the definition puts it
+    std::int16_t top = 0;
 };
 
 struct Gadget {

@@ -19,6 +19,13 @@ public:
 
     int handle(int event) override
     {
+        // The first focus stays with the window itself, no gadget showing a
+        // focus box until the user moves it, as when the window was focused
+        // before its gadgets were in it.
+        if (event == FL_FOCUS && !focused_before_) {
+            focused_before_ = true;
+            return 1;
+        }
         if (event == FL_SHORTCUT && host_.shown != nullptr && !Fl::event_state(FL_CTRL | FL_META)) {
             const int key = Fl::event_key();
             if (key >= 'a' && key <= 'z' &&
@@ -32,6 +39,7 @@ public:
 
 private:
     HostWindow& host_;
+    bool focused_before_ = false;
 };
 
 namespace {
@@ -55,7 +63,8 @@ void queue_close(MsgPort*, void* context)
 // can send nothing more: that is its close.
 void pump_fltk(MsgPort* port, void* context)
 {
-    if (static_cast<HostWindow*>(context)->widget->shown() == 0) {
+    const auto* window = static_cast<HostWindow*>(context);
+    if (window->presented && window->widget->shown() == 0) {
         queue_close(port, context);
         return;
     }
@@ -83,7 +92,7 @@ bool is_viewable(Fl_Window& widget)
 // as a freshly opened window is, so that its shortcuts work at once. FLTK
 // itself moves a new window clear of a window manager's frame even where
 // there is none.
-void place_and_activate(Fl_Window& widget, const WindowDef& def)
+void place_and_activate(Fl_Window& widget, int left, int top)
 {
     for (double waited = 0; waited < MAP_WAIT_SECONDS && !is_viewable(widget); waited += MAP_POLL_SECONDS) {
         Fl::wait(MAP_POLL_SECONDS);
@@ -91,7 +100,7 @@ void place_and_activate(Fl_Window& widget, const WindowDef& def)
     if (!is_viewable(widget)) {
         return;
     }
-    XMoveWindow(fl_display, fl_xid(&widget), def.left, def.top);
+    XMoveWindow(fl_display, fl_xid(&widget), left, top);
     XSetInputFocus(fl_display, fl_xid(&widget), RevertToParent, CurrentTime);
     XSync(fl_display, False);
     Fl::wait(0);
@@ -113,9 +122,20 @@ HostWindow* open_host_window(const WindowDef& def)
     Fl_Group::current(current);
     window->widget->copy_label(latin1_to_utf8(def.title).c_str());
     window->widget->callback(close_requested, window);
-    window->widget->show();
-    place_and_activate(*window->widget, def);
+    window->left = def.left;
+    window->top = def.top;
     return window;
+}
+
+void present_host_window(HostWindow& window)
+{
+    if (window.presented) {
+        return;
+    }
+    window.presented = true;
+    window.widget->show();
+    place_and_activate(*window.widget, window.left, window.top);
+    Fl::flush();
 }
 
 void close_host_window(HostWindow* window)
