@@ -4,6 +4,7 @@
 #include <FL/x.H>
 #include <X11/Xresource.h>
 
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -35,6 +36,16 @@ void remember_missing_resources(Display* display)
     }
 }
 
+// The input method, chosen before FLTK opens one: the user's in XMODIFIERS,
+// as Xlib reads it; without one, Xlib's own compose processing (dead keys
+// and the Compose key) straight away, rather than a search of the display
+// for an input-method server first.
+void choose_input_method()
+{
+    const char* chosen = std::getenv("XMODIFIERS");
+    XSetLocaleModifiers(chosen != nullptr && chosen[0] != '\0' ? "" : "@im=none");
+}
+
 }  // namespace
 
 bool open_fltk_display()
@@ -49,6 +60,7 @@ bool open_fltk_display()
     remember_missing_resources(display);
     Atom atoms[std::size(known_atoms)];
     XInternAtoms(display, const_cast<char**>(known_atoms), static_cast<int>(std::size(known_atoms)), False, atoms);
+    choose_input_method();
     fl_open_display(display);
     return true;
 }

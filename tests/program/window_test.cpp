@@ -54,12 +54,17 @@ protected:
     }
 
     // Starts `program` with the test's display, in `cwd`; with a `shell_prefix`,
-    // through /bin/sh, which runs that first and then execs the program.
-    void start(const std::string& program, const std::string& cwd, const std::string& shell_prefix = "")
+    // through /bin/sh, which runs that first and then execs the program;
+    // `extra_env` is added to the environment.
+    void start(const std::string& program, const std::string& cwd, const std::string& shell_prefix = "",
+               std::string extra_env = "")
     {
         std::vector<char*> env;
         for (char** e = environ; *e != nullptr; ++e) {
             env.push_back(*e);
+        }
+        if (!extra_env.empty()) {
+            env.push_back(extra_env.data());
         }
         env.push_back(nullptr);
         std::string path = program;
@@ -129,6 +134,56 @@ TEST_F(ProgramWindow, OpensItsWindowWhenNoThreadCanBeCreated)
     start(KESTRILON_PROGRAM, folder_, "ulimit -s 2097152 && ulimit -v 1048576");
     const Window window = find_window("Kestrilon GUI");
     ASSERT_NE(window, 0u) << "the window did not appear; status " << wait_for_exit(1s);
+    request_close(window);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// An input-method server named in XMODIFIERS is asked for, as Xlib asks:
+// through the selection that the server's entry in the root window's
+// XIM_SERVERS names. This one refuses, and the window opens without it.
+TEST_F(ProgramWindow, TheInputMethodInXmodifiersIsAskedFor)
+{
+    const Window root = DefaultRootWindow(display_);
+    const Window owner = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+    // Xlib asks only once a server has made the atoms of its protocol.
+    XInternAtom(display_, "LOCALES", False);
+    XInternAtom(display_, "TRANSPORT", False);
+    const Atom im_server = XInternAtom(display_, "@server=kestrilon_test", False);
+    const Atom servers = XInternAtom(display_, "XIM_SERVERS", False);
+    XSetSelectionOwner(display_, im_server, owner, CurrentTime);
+    XChangeProperty(display_, root, servers, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&im_server), 1);
+    XSync(display_, False);
+    start(KESTRILON_PROGRAM, folder_, "", "XMODIFIERS=@im=kestrilon_test");
+
+    bool asked = false;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!asked && std::chrono::steady_clock::now() < end) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type != SelectionRequest || event.xselectionrequest.selection != im_server) {
+                continue;
+            }
+            asked = true;
+            XSelectionEvent refusal = {};
+            refusal.type = SelectionNotify;
+            refusal.requestor = event.xselectionrequest.requestor;
+            refusal.selection = im_server;
+            refusal.target = event.xselectionrequest.target;
+            refusal.property = None;
+            refusal.time = event.xselectionrequest.time;
+            XSendEvent(display_, refusal.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&refusal));
+            XFlush(display_);
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    const Window window = find_window("Kestrilon GUI");
+    XDeleteProperty(display_, root, servers);
+    XDestroyWindow(display_, owner);
+    XSync(display_, False);
+    EXPECT_TRUE(asked) << "the program did not ask for the input method named in XMODIFIERS";
+    ASSERT_NE(window, 0u) << "the window did not appear";
     request_close(window);
     EXPECT_EQ(wait_for_exit(), 0);
 }
