@@ -1,6 +1,7 @@
 // intuisup.library on the host: the GUI toolkit's vector table, which
 // mirrors the program's binding in src/ui/toolkit/toolkit.h, over FLTK.
 #include "host/exec/library.h"
+#include "host/fltk/fltk_part.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/screen.h"
 #include "host/intuisup/window.h"
@@ -68,7 +69,7 @@ Register lvo_build_gadgets(OsCall& call)
     if (context == nullptr || table == nullptr) {
         return 0;
     }
-    wait_for_fonts(*context);   // the gadgets' labels are measured as they are built
+    wait_for_fonts();   // the gadgets' labels are measured as they are built
     return reinterpret_cast<Register>(build_gadget_list(table));
 }
 
@@ -139,7 +140,8 @@ Library intuisup = make_library(TOOLKIT_NAME, INTUISUP_VERSION, intuisup_vectors
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) Library* host_library_entry()
+extern "C" __attribute__((visibility("default"))) Library* kestrilon_toolkit_entry(WaitForFonts wait_for_fonts)
 {
+    use_font_wait(wait_for_fonts);
     return &intuisup;
 }

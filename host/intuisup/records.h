@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/exec/ports.h"
-#include "host/intuisup/font_setup.h"
 #include "host/intuisup/labels.h"
 #include "ui/layout.h"
 #include "ui/toolkit/toolkit.h"
@@ -22,10 +21,8 @@ struct GadgetList;
 
 // The display connection. FLTK keeps it for the rest of the process, since
 // other FLTK windows of the process (the console) share it.
-// font_setup reads the font configuration meanwhile; see screen.h.
 struct ScreenContext {
     struct _XDisplay* display = nullptr;
-    FontSetup font_setup;
 };
 
 // Begins with the program's ToolkitWindow, whose port points at message_port.

@@ -5,12 +5,20 @@
 
 #include "host/fltk/display.h"
 
+namespace {
+
+WaitForFonts font_wait = nullptr;
+
+}  // namespace
+
+void use_font_wait(WaitForFonts wait)
+{
+    font_wait = wait;
+}
+
 ScreenContext* open_host_screen()
 {
     auto* context = new ScreenContext;
-    // Font set-up needs no display: it parses the configuration files and
-    // maps the font caches. The toolkit uses no text before wait_for_fonts.
-    start_font_setup(context->font_setup);
     if (!open_fltk_display()) {
         close_host_screen(context);
         return nullptr;
@@ -19,15 +27,17 @@ ScreenContext* open_host_screen()
     return context;
 }
 
-void wait_for_fonts(ScreenContext& context)
+void wait_for_fonts()
 {
-    finish_font_setup(context.font_setup);
+    if (font_wait != nullptr) {
+        font_wait();
+    }
 }
 
 // The connection stays with FLTK: the process's other FLTK windows (the
 // console) use it too, and FLTK cannot take up a second one.
 void close_host_screen(ScreenContext* context)
 {
-    wait_for_fonts(*context);
+    wait_for_fonts();
     delete context;
 }

@@ -203,11 +203,32 @@ TEST_F(ProgramWindow, TheToolkitIsFoundNextToTheProgramFile)
 {
     const std::string program = lone_program();
     fs::copy_file(KESTRILON_TOOLKIT, fs::path(folder_) / "intuisup.library");
+    fs::copy_file(KESTRILON_FLTK_PART, fs::path(folder_) / fs::path(KESTRILON_FLTK_PART).filename());
     start(program, "/");
     const Window window = find_window("Kestrilon GUI");
     ASSERT_NE(window, 0u) << "the window did not appear";
     request_close(window);
     EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// The toolkit's front loads the FLTK part from its own folder; without it
+// the window cannot be opened, and the program says why.
+TEST_F(ProgramWindow, AToolkitWithoutItsFltkPartGivesOneAndSaysWhy)
+{
+    const std::string program = lone_program();
+    fs::copy_file(KESTRILON_TOOLKIT, fs::path(folder_) / "intuisup.library");
+    const std::string errors = folder_ + "/errors.txt";
+    start(program, "/", "exec 2>'" + errors + "'");
+    EXPECT_EQ(wait_for_exit(), 1);
+    std::string text;
+    if (FILE* file = std::fopen(errors.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+            text += buffer;
+        }
+        std::fclose(file);
+    }
+    EXPECT_NE(text.find(fs::path(KESTRILON_FLTK_PART).filename().string()), std::string::npos) << text;
 }
 
 TEST(ProgramFile, LinksNoGuiLibrary)
