@@ -75,7 +75,9 @@ Library* load_from_folders(const char* name)
         if (access(path.c_str(), R_OK) != 0) {
             continue;
         }
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Functions are bound as they are first called: a library and those
+        // it brings are mostly never called in one run.
+        void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (handle == nullptr) {
             continue;
         }

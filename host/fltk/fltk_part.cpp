@@ -38,7 +38,8 @@ void* load_part()
         return nullptr;
     }
     std::strcat(path, KESTRILON_FLTK_PART_FILE);
-    handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    // Functions are bound as they are first called: most of FLTK never is.
+    handle = dlopen(path, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         std::fprintf(stderr, "KestrilonGUI: %s\n", dlerror());
     }
