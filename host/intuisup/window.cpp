@@ -1,5 +1,7 @@
 #include "host/intuisup/window.h"
 
+// FLTK's window record (Fl_X), for drawing a window before its first Expose.
+#define FL_INTERNALS
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
@@ -134,6 +136,11 @@ void present_host_window(HostWindow& window)
     }
     window.presented = true;
     window.widget->show();
+    // The map request is still in Xlib's buffer: the window is drawn into
+    // its back buffer behind it, so that the first Expose only copies the
+    // finished frame. FLTK itself would wait for that Expose to draw.
+    Fl_X::i(window.widget)->wait_for_expose = 0;
+    Fl::flush();
     place_and_activate(*window.widget, window.left, window.top);
     Fl::flush();
 }
