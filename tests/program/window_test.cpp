@@ -131,6 +131,9 @@ TEST_F(ProgramWindow, OpensAtTheTopLeft435By230TitledAndUnsizable)
 // itself (below 200 MiB) still fits. It then reads the fonts itself.
 TEST_F(ProgramWindow, OpensItsWindowWhenNoThreadCanBeCreated)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address-space limit";
+#endif
     start(KESTRILON_PROGRAM, folder_, "ulimit -s 2097152 && ulimit -v 1048576");
     const Window window = find_window("Kestrilon GUI");
     ASSERT_NE(window, 0u) << "the window did not appear; status " << wait_for_exit(1s);
