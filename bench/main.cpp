@@ -100,6 +100,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrilon_bench: %s\n", reason.c_str());
         return 1;
     }
+    // The floor's console windows come from a client of their own, open for
+    // the whole run as the program's connection is when its lines start.
+    Display* floor_client = XOpenDisplay(std::getenv("DISPLAY"));
+    if (floor_client == nullptr) {
+        std::fputs("kestrilon_bench: cannot open a second connection to the display\n", stderr);
+        return 1;
+    }
     const std::string folder = make_scanner_folder(options.noop_scanner);
     if (folder.empty()) {
         std::fputs("kestrilon_bench: cannot set up the stand-in scanner\n", stderr);
@@ -130,15 +137,20 @@ int main(int argc, char** argv)
         const bool program_first = round % 2 == 0;
         if (!program_first) {
             measure_bare_cycles(launcher, folder + "/Kestrilon", scanner_env, results.bare);
+            add_floor_consoles_run(results.floor_consoles,
+                                   measure_floor_consoles(watcher, floor_client, BARE_CYCLES));
         }
         add_all_tests_run(results.all_tests,
                           measure_all_tests(watcher, launcher, {options.program}, scanner_env, click_x, click_y));
         if (program_first) {
             measure_bare_cycles(launcher, folder + "/Kestrilon", scanner_env, results.bare);
+            add_floor_consoles_run(results.floor_consoles,
+                                   measure_floor_consoles(watcher, floor_client, BARE_CYCLES));
         }
     }
     std::fputs("\n", stderr);
     remove_scanner_folder(folder);
+    XCloseDisplay(floor_client);
     close_watcher(watcher);
     stop_launcher(launcher);
     print_report(results);

@@ -9,10 +9,10 @@ namespace {
 constexpr double KIB_PER_MIB = 1024;
 
 // Targets the program is held to; printed beside the ratios, never enforced.
-constexpr double WINDOW_TARGET = 4;         // shown, times the floor
-constexpr double RSS_TARGET_MIB = 8;
-constexpr double VERSION_TARGET = 1.5;      // times /bin/true
-constexpr double ALL_TESTS_TARGET = 1.5;    // times the bare cycles plus the consoles' showing
+constexpr double WINDOW_TARGET = 3.5;       // drawn, times the floor
+constexpr double RSS_TARGET_MIB = 7;
+constexpr double VERSION_TARGET = 1.2;      // times /bin/true
+constexpr double ALL_TESTS_TARGET = 1.3;    // times the bare cycles plus 15 Xlib console windows
 
 std::string number(double value)
 {
@@ -111,7 +111,7 @@ void print_window(const Results& r)
                     cell(s->rss_mib).c_str());
     }
     const double program_rss = median(r.program.rss_mib);
-    std::printf("  KestrilonGUI / floor: drawn %s (target <= %.0fx), exposed %s, peak RSS %s;"
+    std::printf("  KestrilonGUI / floor: drawn %s (target <= %.1fx), exposed %s, peak RSS %s;"
                 " peak RSS %s MiB (target <= %.0f MiB)\n",
                 ratio(median(r.program.ms), median(r.floor.ms)).c_str(), WINDOW_TARGET,
                 ratio(median(r.program.shown_ms), median(r.floor.shown_ms)).c_str(),
@@ -143,11 +143,13 @@ void print_version(const Results& r)
 void print_all_tests(const Results& r)
 {
     std::printf("\nAll-tests run: the click on \"Start all tests\" to the program's end, 15 lines of a\n"
-                "no-op scanner; against 15 bare spawn-and-wait cycles of the same scanner. The consoles'\n"
-                "showing: each console window's creation to its first Expose, summed over the run\n");
+                "no-op scanner; against its baseline: 15 bare spawn-and-wait cycles of the same scanner\n"
+                "plus 15 raw Xlib 640x250 windows on an open connection, each mapped, drawn with one line\n"
+                "of text and closed. The consoles' showing: each console window's creation to its first\n"
+                "Expose, summed over the run (those exposed before they closed)\n");
     std::printf("  %-24s %-22s %-22s %-22s %s\n", "ms: median (min-max)", "run", "consoles shown",
                 "their showing ms", "peak RSS MiB");
-    for (const Series* s : {&r.all_tests, &r.bare}) {
+    for (const Series* s : {&r.all_tests, &r.bare, &r.floor_consoles}) {
         if (print_failures(*s, r.rounds)) {
             continue;
         }
@@ -157,9 +159,9 @@ void print_all_tests(const Results& r)
     }
     const double run = median(r.all_tests.ms);
     const double bare = median(r.bare.ms);
-    std::printf("  all tests / bare cycles: %s; / (bare cycles + the consoles' showing): %s   (target: <= %.1fx)\n",
-                ratio(run, bare).c_str(), ratio(run, bare + median(r.all_tests.consoles_ms)).c_str(),
-                ALL_TESTS_TARGET);
+    const double windows = median(r.floor_consoles.ms);
+    std::printf("  all tests / bare cycles: %s; / (bare cycles + 15 Xlib console windows): %s   (target: <= %.1fx)\n",
+                ratio(run, bare).c_str(), ratio(run, windows > 0 ? bare + windows : 0).c_str(), ALL_TESTS_TARGET);
 }
 
 }  // namespace
@@ -191,6 +193,15 @@ void add_all_tests_run(Series& series, const AllTestsRun& run)
     series.consoles.push_back(run.consoles);
     series.consoles_ms.push_back(run.consoles_ms);
     add_rss(series, run.ended);
+}
+
+void add_floor_consoles_run(Series& series, double ms)
+{
+    if (ms < 0) {
+        note_failure(series, "a window was not shown", Ended{});
+        return;
+    }
+    series.ms.push_back(ms);
 }
 
 void add_plain_run(Series& series, bool ok, double ms, const Ended& ended)

@@ -40,10 +40,13 @@ struct Results {
     Series truth = named("/bin/true");
     Series all_tests = named("KestrilonGUI, all tests");
     Series bare = named("15 bare cycles");
+    Series floor_consoles = named("15 Xlib console windows");
 };
 
 void add_window_run(Series& series, const WindowRun& run);
 void add_all_tests_run(Series& series, const AllTestsRun& run);
+// `ms` of measure_floor_consoles, negative when a window was not shown.
+void add_floor_consoles_run(Series& series, double ms);
 // `ms` of a process run to its end; `ok` false when it could not be started.
 void add_plain_run(Series& series, bool ok, double ms, const Ended& ended);
 

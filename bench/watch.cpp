@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -19,6 +20,12 @@ constexpr double SETTLE_LIMIT_MS = 3000;
 // this long. Moving the window into place counts as drawing, so the click
 // on a quiet window lands where it is aimed.
 constexpr double QUIET_MS = 100;
+// The all-tests floor's windows: the size and title of a console, with one
+// line of text such as the console's command line.
+constexpr unsigned FLOOR_CONSOLE_WIDTH = 640;
+constexpr unsigned FLOOR_CONSOLE_HEIGHT = 250;
+constexpr char FLOOR_CONSOLE_TITLE[] = "KestrilonGUI";
+constexpr char FLOOR_CONSOLE_LINE[] = "Kestrilon -1 -a -s -f -o -v \"Libs:\" >CON:0/0/640/250/KestrilonGUI";
 
 // Windows of ended clients vanish under the watcher's requests; those
 // errors are expected. Only the check for another window manager looks.
@@ -286,7 +293,56 @@ Outcome start_and_show(Watcher& watcher, Launcher& launcher, Session& session, c
     return Outcome::TIMED_OUT;
 }
 
+// Serves the display until `client` has an Expose for `window` or `deadline`.
+bool wait_for_expose(Watcher& watcher, Session& session, Display* client, Window window, double deadline)
+{
+    for (;;) {
+        handle_pending(watcher, session);
+        while (XPending(client) > 0) {
+            XEvent event;
+            XNextEvent(client, &event);
+            if (event.type == Expose && event.xexpose.window == window) {
+                return true;
+            }
+        }
+        const double left = deadline - now_ms();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd fds[2] = {{ConnectionNumber(watcher.display), POLLIN, 0}, {ConnectionNumber(client), POLLIN, 0}};
+        poll(fds, 2, static_cast<int>(std::ceil(left)));
+    }
+}
+
 }  // namespace
+
+double measure_floor_consoles(Watcher& watcher, Display* client, int count)
+{
+    settle(watcher);
+    Session session;
+    const int screen = DefaultScreen(client);
+    const double started = now_ms();
+    bool shown = true;
+    for (int i = 0; shown && i < count; ++i) {
+        const Window window = XCreateSimpleWindow(client, RootWindow(client, screen), 0, 0, FLOOR_CONSOLE_WIDTH,
+                                                  FLOOR_CONSOLE_HEIGHT, 0, BlackPixel(client, screen),
+                                                  WhitePixel(client, screen));
+        XStoreName(client, window, FLOOR_CONSOLE_TITLE);
+        XSelectInput(client, window, ExposureMask);
+        XMapWindow(client, window);
+        shown = wait_for_expose(watcher, session, client, window, now_ms() + SHOW_LIMIT_MS);
+        if (shown) {
+            XDrawString(client, window, DefaultGC(client, screen), 4, 14, FLOOR_CONSOLE_LINE,
+                        static_cast<int>(std::strlen(FLOOR_CONSOLE_LINE)));
+        }
+        XDestroyWindow(client, window);
+        XSync(client, False);
+    }
+    const double ms = now_ms() - started;
+    handle_pending(watcher, session);
+    end_session(watcher, session);
+    return shown ? ms : -1;
+}
 
 bool open_watcher(const std::string& display_name, Watcher& watcher, std::string& reason)
 {

@@ -67,3 +67,9 @@ struct AllTestsRun {
 
 AllTestsRun measure_all_tests(Watcher& watcher, Launcher& launcher, const Strings& argv, const Strings& env, int x,
                               int y);
+
+// The all-tests run's floor beyond its bare cycles: `count` raw Xlib windows
+// of a console's size, one after another on the already open connection
+// `client`, each mapped, drawn with one line of text once exposed, and
+// closed. Milliseconds for all of them, or -1 when one was not shown.
+double measure_floor_consoles(Watcher& watcher, Display* client, int count);

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 // The linker's symbol for this program file's own ELF header.
 extern "C" const ElfW(Ehdr) __ehdr_start __attribute__((visibility("hidden")));
@@ -47,7 +46,7 @@ bool within(std::uint64_t offset, std::uint64_t count, std::uint64_t size, std::
     return true;
 }
 
-std::string check_headers(int fd, std::uint64_t file_size)
+const char* check_headers(int fd, std::uint64_t file_size)
 {
     ElfW(Ehdr) header;
     if (!read_at(fd, &header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
@@ -67,29 +66,29 @@ std::string check_headers(int fd, std::uint64_t file_size)
     if (header.e_shnum != 0 && !within(header.e_shoff, header.e_shnum, header.e_shentsize, file_size)) {
         return "its section headers lie past its end (a truncated file?)";
     }
-    std::vector<ElfW(Phdr)> segments(header.e_phnum);
-    if (!read_at(fd, segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff)) {
-        return "its program headers cannot be read";
-    }
-    for (const ElfW(Phdr)& segment : segments) {
+    for (std::uint64_t i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment;
+        if (!read_at(fd, &segment, sizeof segment, header.e_phoff + i * sizeof segment)) {
+            return "its program headers cannot be read";
+        }
         if ((segment.p_type == PT_LOAD || segment.p_type == PT_DYNAMIC)
             && !within(segment.p_offset, 1, segment.p_filesz, file_size)) {
             return "a segment lies past its end (a truncated file?)";
         }
     }
-    return {};
+    return nullptr;
 }
 
 }  // namespace
 
-std::string check_shared_object(const char* path)
+const char* check_shared_object(const char* path)
 {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return std::strerror(errno);
     }
     struct stat info = {};
-    std::string failure;
+    const char* failure = nullptr;
     if (fstat(fd, &info) != 0) {
         failure = std::strerror(errno);
     } else if (!S_ISREG(info.st_mode)) {

@@ -4,8 +4,8 @@
 // ends the process with SIGBUS.
 #pragma once
 
-#include <string>
-
-// Empty when `path` is a complete shared object of this process's class and
-// machine; otherwise why not.
-std::string check_shared_object(const char* path);
+// Null when `path` is a complete shared object of this process's class and
+// machine; otherwise why not, in a text that stays valid until the next
+// call. It needs nothing of the C++ runtime, so that the toolkit's and the
+// console's small fronts check the FLTK part with it too.
+const char* check_shared_object(const char* path);

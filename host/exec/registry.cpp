@@ -93,12 +93,13 @@ Library* load_from_folders(const char* name, std::string& failure)
         if (stat(path.c_str(), &info) != 0 && errno == ENOENT) {
             continue;
         }
-        const std::string bad_file = check_shared_object(path.c_str());
-        if (!bad_file.empty()) {
+        if (const char* bad_file = check_shared_object(path.c_str())) {
             failure = path + " cannot be loaded: " + bad_file;
             return nullptr;
         }
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Functions are bound as they are first called: a library and those
+        // it brings are mostly never called in one run.
+        void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (handle == nullptr) {
             const char* error = dlerror();
             failure = path + " cannot be loaded: " + (error != nullptr ? error : "the loader gave no reason");
@@ -112,7 +113,12 @@ Library* load_from_folders(const char* name, std::string& failure)
             return library;
         }
         dlclose(handle);
-        failure = path + " cannot be loaded: it holds no " + name;
+        if (entry != nullptr && library == nullptr) {
+            // The entry has said why itself (a front whose FLTK part cannot be loaded).
+            failure = path + " cannot be set up";
+        } else {
+            failure = path + " cannot be loaded: it holds no " + name;
+        }
         return nullptr;
     }
     failure = std::string(name) + ": not found next to the program (in " + folder + ") nor in " + folder

@@ -1,17 +1,21 @@
 #include "host/exec/signals.h"
 
+#include <atomic>
 #include <csignal>
 
 #include "platform/exec.h"
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Set by the handler, taken by set_signal: lock-free, so that the handler may
+// touch it whichever thread the signal interrupts.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 std::uint32_t signals = 0;
 
 extern "C" void on_interrupt(int)
 {
-    interrupted = 1;
+    interrupted.store(true);
 }
 
 }  // namespace
@@ -27,8 +31,7 @@ bool install_break_handler()
 
 std::uint32_t set_signal(std::uint32_t new_signals, std::uint32_t mask)
 {
-    if (interrupted != 0) {
-        interrupted = 0;
+    if (interrupted.exchange(false)) {
         signals |= SIGBREAKF_CTRL_C;
     }
     const std::uint32_t old = signals;

@@ -59,6 +59,16 @@ void name_the_windows()
     Fl_Window::default_icon(&icon);
 }
 
+// The input method, chosen before FLTK opens one: the user's in XMODIFIERS,
+// as Xlib reads it; without one, Xlib's own compose processing (dead keys
+// and the Compose key) straight away, rather than a search of the display
+// for an input-method server first.
+void choose_input_method()
+{
+    const char* chosen = std::getenv("XMODIFIERS");
+    XSetLocaleModifiers(chosen != nullptr && chosen[0] != '\0' ? "" : "@im=none");
+}
+
 }  // namespace
 
 const char* display_name()
@@ -78,6 +88,7 @@ bool open_fltk_display()
     remember_missing_resources(display);
     Atom atoms[std::size(known_atoms)];
     XInternAtoms(display, const_cast<char**>(known_atoms), static_cast<int>(std::size(known_atoms)), False, atoms);
+    choose_input_method();
     fl_open_display(display);
     XSetIOErrorHandler(display_lost);
     name_the_windows();

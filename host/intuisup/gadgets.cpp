@@ -151,6 +151,7 @@ void show_gadget_list(HostWindow& window, GadgetList& list)
     list.window = &window;
     window.shown = &list;
     window.widget->redraw();
+    present_host_window(window);
 }
 
 void hide_gadget_list(GadgetList& list)

@@ -22,6 +22,7 @@
 // stays as it is until the field reports again, is set, or its list is
 // released). The messages are the toolkit's: reply_toolkit_message frees them.
 #include "host/exec/library.h"
+#include "host/fltk/fltk_part.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/screen.h"
 #include "host/intuisup/window.h"
@@ -92,7 +93,7 @@ Register lvo_build_gadgets(OsCall& call)
     if (context == nullptr || table == nullptr) {
         return 0;
     }
-    wait_for_fonts(*context);   // the gadgets' labels are measured as they are built
+    wait_for_fonts();   // the gadgets' labels are measured as they are built
     return reinterpret_cast<Register>(build_gadget_list(table));
 }
 
@@ -169,7 +170,8 @@ Library intuisup = make_library(TOOLKIT_NAME, INTUISUP_VERSION, intuisup_vectors
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) Library* host_library_entry()
+extern "C" __attribute__((visibility("default"))) Library* kestrilon_toolkit_entry(WaitForFonts wait_for_fonts)
 {
+    use_font_wait(wait_for_fonts);
     return &intuisup;
 }

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "host/exec/ports.h"
@@ -22,10 +21,8 @@ struct GadgetList;
 
 // The display connection. FLTK keeps it for the rest of the process, since
 // other FLTK windows of the process (the console) share it.
-// font_setup reads the font configuration meanwhile; see screen.h.
 struct ScreenContext {
     struct _XDisplay* display = nullptr;
-    std::thread font_setup;
 };
 
 // Begins with the program's ToolkitWindow, whose port points at message_port.
@@ -36,6 +33,10 @@ struct HostWindow : ToolkitWindow {
     // The program has left WaitPort with a message and not come back: it is
     // acting on it, or running the command lines of a launch.
     bool busy = false;
+    // Mapped with its first gadgets, so that its first frame is complete.
+    bool presented = false;
+    int left = 0;                     // where the definition puts it, in device pixels
+    int top = 0;
 };
 
 struct Gadget {

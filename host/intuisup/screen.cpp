@@ -2,19 +2,25 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 
 #include "host/fltk/display.h"
 
+namespace {
+
+WaitForFonts font_wait = nullptr;
+
+}  // namespace
+
+void use_font_wait(WaitForFonts wait)
+{
+    font_wait = wait;
+}
+
 ScreenContext* open_host_screen()
 {
     auto* context = new ScreenContext;
-    // Font set-up needs no display: it parses the configuration files and
-    // maps the font caches. fontconfig initialises itself once, whichever
-    // thread comes first; the toolkit uses no text before wait_for_fonts.
-    context->font_setup = std::thread([] { FcInit(); });
     if (!open_fltk_display()) {
         // The program ends with status 1 and says nothing: the reason is told here.
         if (display_name()[0] == '\0') {
@@ -29,10 +35,10 @@ ScreenContext* open_host_screen()
     return context;
 }
 
-void wait_for_fonts(ScreenContext& context)
+void wait_for_fonts()
 {
-    if (context.font_setup.joinable()) {
-        context.font_setup.join();
+    if (font_wait != nullptr) {
+        font_wait();
     }
 }
 
@@ -40,6 +46,6 @@ void wait_for_fonts(ScreenContext& context)
 // console) use it too, and FLTK cannot take up a second one.
 void close_host_screen(ScreenContext* context)
 {
-    wait_for_fonts(*context);
+    wait_for_fonts();
     delete context;
 }

@@ -1,5 +1,7 @@
 #include "host/intuisup/window.h"
 
+// FLTK's window record (Fl_X), for drawing a window before its first Expose.
+#define FL_INTERNALS
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
@@ -26,6 +28,13 @@ public:
         // A busy program takes no messages: a click or key would change what
         // a gadget shows and never reach the program.
         if (host_.busy && takes_input(event)) {
+            return 1;
+        }
+        // The first focus stays with the window itself, no gadget showing a
+        // focus box until the user moves it, as when the window was focused
+        // before its gadgets were in it.
+        if (event == FL_FOCUS && !focused_before_) {
+            focused_before_ = true;
             return 1;
         }
         if (event == FL_SHORTCUT && host_.shown != nullptr && !Fl::event_state(FL_CTRL | FL_META)) {
@@ -61,6 +70,7 @@ private:
     }
 
     HostWindow& host_;
+    bool focused_before_ = false;
 };
 
 namespace {
@@ -110,7 +120,7 @@ void pump_fltk(MsgPort* port, void* context)
 {
     auto& window = *static_cast<HostWindow*>(context);
     set_busy(window, false);
-    if (window.widget->shown() == 0) {
+    if (window.presented && window.widget->shown() == 0) {
         queue_close(port, context);
         return;
     }
@@ -146,7 +156,7 @@ bool is_viewable(Fl_Window& widget)
 // as a freshly opened window is, so that its shortcuts work at once. FLTK
 // itself moves a new window clear of a window manager's frame even where
 // there is none.
-void place_and_activate(Fl_Window& widget, const ScaledRect& place)
+void place_and_activate(Fl_Window& widget, int left, int top)
 {
     for (double waited = 0; waited < MAP_WAIT_SECONDS && !is_viewable(widget); waited += MAP_POLL_SECONDS) {
         Fl::wait(MAP_POLL_SECONDS);
@@ -154,7 +164,7 @@ void place_and_activate(Fl_Window& widget, const ScaledRect& place)
     if (!is_viewable(widget)) {
         return;
     }
-    XMoveWindow(fl_display, fl_xid(&widget), place.x, place.y);
+    XMoveWindow(fl_display, fl_xid(&widget), left, top);
     XSetInputFocus(fl_display, fl_xid(&widget), RevertToParent, CurrentTime);
     XSync(fl_display, False);
     Fl::wait(0);
@@ -177,9 +187,25 @@ HostWindow* open_host_window(const WindowDef& def)
     Fl_Group::current(current);
     window->widget->copy_label(latin1_to_utf8(def.title != nullptr ? def.title : "").c_str());
     window->widget->callback(close_requested, window);
-    window->widget->show();
-    place_and_activate(*window->widget, place);
+    window->left = place.x;
+    window->top = place.y;
     return window;
+}
+
+void present_host_window(HostWindow& window)
+{
+    if (window.presented) {
+        return;
+    }
+    window.presented = true;
+    window.widget->show();
+    // The map request is still in Xlib's buffer: the window is drawn into
+    // its back buffer behind it, so that the first Expose only copies the
+    // finished frame. FLTK itself would wait for that Expose to draw.
+    Fl_X::i(window.widget)->wait_for_expose = 0;
+    Fl::flush();
+    place_and_activate(*window.widget, window.left, window.top);
+    Fl::flush();
 }
 
 void close_host_window(HostWindow* window)

@@ -88,7 +88,8 @@ protected:
         std::vector<std::string> env_strings = extra_env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("PATH=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) {
+            if (entry.rfind("PATH=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
+                entry.rfind("XMODIFIERS=", 0) != 0) {
                 env_strings.push_back(entry);
             }
         }
@@ -353,6 +354,19 @@ TEST_F(EndToEnd, AProgramPathCutShortIsSaidAndLoadsNothing)
               std::string::npos)
         << said();
     EXPECT_EQ(recorded(), std::vector<Args>{});
+}
+
+// Dead keys compose in a text field, through Xlib's own compose processing
+// when XMODIFIERS names no input method.
+TEST_F(EndToEnd, DeadKeysComposeInATextField)
+{
+    start_program();
+    main_window();
+    keys("alt+d ctrl+a");
+    keys("dead_acute e dead_diaeresis y");
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "\xC3\xA9\xC3\xBF"}}));
 }
 
 TEST_F(EndToEnd, ClosingTheWindowRunsNothing)

@@ -62,16 +62,27 @@ protected:
     }
 
     // Starts `program` with the test's display, in `cwd`; its standard error
-    // goes to `error_file` when one is named.
-    void start(const std::string& program, const std::string& cwd, const std::string& error_file = {})
+    // goes to `error_file` when one is named. With a `shell_prefix` it starts
+    // through /bin/sh, which runs that first and then execs the program;
+    // `extra_env` is added to the environment.
+    void start(const std::string& program, const std::string& cwd, const std::string& error_file = {},
+               const std::string& shell_prefix = "", std::string extra_env = "")
     {
         std::vector<char*> env;
         for (char** e = environ; *e != nullptr; ++e) {
             env.push_back(*e);
         }
+        if (!extra_env.empty()) {
+            env.push_back(extra_env.data());
+        }
         env.push_back(nullptr);
         std::string path = program;
-        char* argv[] = {path.data(), nullptr};
+        std::string shell = "/bin/sh";
+        std::string dash_c = "-c";
+        std::string script = shell_prefix + "; exec \"$0\"";
+        char* direct[] = {path.data(), nullptr};
+        char* through_shell[] = {shell.data(), dash_c.data(), script.data(), path.data(), nullptr};
+        char** argv = shell_prefix.empty() ? direct : through_shell;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
@@ -209,6 +220,72 @@ TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
     XSync(display_, False);
 }
 
+// The font configuration is read on a thread of its own while the window
+// opens. A thread's stack is as large as the stack limit: at 2 GiB under a
+// 1 GiB address-space limit no thread can be created, while the program
+// itself (below 200 MiB) still fits. It then reads the fonts itself.
+TEST_F(ProgramWindow, OpensItsWindowWhenNoThreadCanBeCreated)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address-space limit";
+#endif
+    start(KESTRILON_PROGRAM, folder_, {}, "ulimit -s 2097152 && ulimit -v 1048576");
+    const Window window = find_window("Kestrilon GUI");
+    ASSERT_NE(window, 0u) << "the window did not appear; status " << wait_for_exit(1s);
+    request_close(window);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// An input-method server named in XMODIFIERS is asked for, as Xlib asks:
+// through the selection that the server's entry in the root window's
+// XIM_SERVERS names. This one refuses, and the window opens without it.
+TEST_F(ProgramWindow, TheInputMethodInXmodifiersIsAskedFor)
+{
+    const Window root = DefaultRootWindow(display_);
+    const Window owner = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+    // Xlib asks only once a server has made the atoms of its protocol.
+    XInternAtom(display_, "LOCALES", False);
+    XInternAtom(display_, "TRANSPORT", False);
+    const Atom im_server = XInternAtom(display_, "@server=kestrilon_test", False);
+    const Atom servers = XInternAtom(display_, "XIM_SERVERS", False);
+    XSetSelectionOwner(display_, im_server, owner, CurrentTime);
+    XChangeProperty(display_, root, servers, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&im_server), 1);
+    XSync(display_, False);
+    start(KESTRILON_PROGRAM, folder_, {}, "", "XMODIFIERS=@im=kestrilon_test");
+
+    bool asked = false;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!asked && std::chrono::steady_clock::now() < end) {
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type != SelectionRequest || event.xselectionrequest.selection != im_server) {
+                continue;
+            }
+            asked = true;
+            XSelectionEvent refusal = {};
+            refusal.type = SelectionNotify;
+            refusal.requestor = event.xselectionrequest.requestor;
+            refusal.selection = im_server;
+            refusal.target = event.xselectionrequest.target;
+            refusal.property = None;
+            refusal.time = event.xselectionrequest.time;
+            XSendEvent(display_, refusal.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&refusal));
+            XFlush(display_);
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    const Window window = find_window("Kestrilon GUI");
+    XDeleteProperty(display_, root, servers);
+    XDestroyWindow(display_, owner);
+    XSync(display_, False);
+    EXPECT_TRUE(asked) << "the program did not ask for the input method named in XMODIFIERS";
+    ASSERT_NE(window, 0u) << "the window did not appear";
+    request_close(window);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
 TEST_F(ProgramWindow, AMissingOrTooOldToolkitInTheProgramsFolderGivesOne)
 {
     const std::string program = lone_program();
@@ -246,7 +323,7 @@ TEST_F(ProgramWindow, AToolkitThatCannotBeOpenedIsNamedWithTheReason)
          "KestrilonGUI: " + library + " is version 3; version 4 or later is needed\n"},
         {"truncated to 4 KiB", [&] { truncate_copy(4096); },
          "KestrilonGUI: " + library + " cannot be loaded: its section headers lie past its end (a truncated file?)\n"},
-        {"truncated to 40 KiB", [&] { truncate_copy(40960); },
+        {"truncated to half", [&] { truncate_copy(fs::file_size(KESTRILON_TOOLKIT) / 2); },
          "KestrilonGUI: " + library + " cannot be loaded: its section headers lie past its end (a truncated file?)\n"},
         {"not a library", [&] { std::ofstream(library, std::ios::trunc) << "#!/bin/sh\n"; },
          "KestrilonGUI: " + library + " cannot be loaded: not an ELF file\n"},
@@ -267,11 +344,48 @@ TEST_F(ProgramWindow, TheToolkitIsFoundNextToTheProgramFile)
 {
     const std::string program = lone_program();
     fs::copy_file(KESTRILON_TOOLKIT, fs::path(folder_) / "intuisup.library");
+    fs::copy_file(KESTRILON_FLTK_PART, fs::path(folder_) / fs::path(KESTRILON_FLTK_PART).filename());
     start(program, "/");
     const Window window = find_window("Kestrilon GUI");
     ASSERT_NE(window, 0u) << "the window did not appear";
     request_close(window);
     EXPECT_EQ(wait_for_exit(), 0);
+}
+
+// The toolkit's front loads the FLTK part from its own folder; without it,
+// or with a part cut short, the window cannot be opened, and the program
+// says why, without the loader's SIGBUS.
+TEST_F(ProgramWindow, AToolkitWithoutAWholeFltkPartGivesOneAndSaysWhy)
+{
+    const std::string program = lone_program();
+    fs::copy_file(KESTRILON_TOOLKIT, fs::path(folder_) / "intuisup.library");
+    const std::string part = folder_ + "/" + fs::path(KESTRILON_FLTK_PART).filename().string();
+    const std::string errors = folder_ + "/errors.txt";
+    struct Case {
+        const char* name;
+        std::size_t bytes;   // of the part copied next to the toolkit; 0: none
+        std::string said;
+    };
+    const Case cases[] = {
+        {"missing", 0, "KestrilonGUI: " + part + " cannot be loaded: No such file or directory\n"},
+        {"truncated to half", fs::file_size(KESTRILON_FLTK_PART) / 2,
+         "KestrilonGUI: " + part + " cannot be loaded: its section headers lie past its end (a truncated file?)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes != 0) {
+            std::ifstream in(KESTRILON_FLTK_PART, std::ios::binary);
+            std::string content(c.bytes, '\0');
+            in.read(content.data(), static_cast<std::streamsize>(c.bytes));
+            std::ofstream(part, std::ios::binary | std::ios::trunc) << content;
+        }
+        start(program, "/", errors);
+        EXPECT_EQ(wait_for_exit(), 1);
+        std::ifstream in(errors);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str().substr(0, c.said.size()), c.said);
+    }
 }
 
 TEST(ProgramFile, LinksNoGuiLibrary)

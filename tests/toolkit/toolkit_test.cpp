@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -83,8 +84,6 @@ protected:
         ASSERT_NE(window_, nullptr);
         list_ = build_gadgets(base_, context_, gadget_table);
         ASSERT_NE(list_, nullptr);
-        xid_ = find_window();
-        ASSERT_NE(xid_, 0u) << "the window did not appear";
     }
 
     void TearDown() override
@@ -107,7 +106,14 @@ protected:
         }
     }
 
-    void show() { show_gadgets(base_, window_, list_); pump_for(100ms); }
+    // Shows the gadgets, which maps the window, and finds it.
+    void show()
+    {
+        show_gadgets(base_, window_, list_);
+        xid_ = find_window();
+        ASSERT_NE(xid_, 0u) << "the window did not appear";
+        pump_for(100ms);
+    }
 
     Window find_window()
     {
@@ -277,13 +283,43 @@ protected:
 
 using Messages = std::vector<Message>;
 
-TEST_F(Toolkit, GadgetsStayOutOfTheWindowUntilShown)
+// The window's pixels as the X server holds them now.
+std::vector<unsigned long> window_pixels(Display* display, Window window)
+{
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(window_def.width),
+                              static_cast<unsigned>(window_def.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            pixels.push_back(XGetPixel(image, x, y));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+// No empty window is ever on screen: it is mapped with its gadgets, and
+// drawn by the time showing them returns.
+TEST_F(Toolkit, TheWindowIsMappedWithItsGadgetsAndDrawnAtOnce)
 {
     EXPECT_EQ(next_toolkit_message(base_, window_->port), nullptr);
-    click(middle(GADGET_START));
+    pump_for(200ms);
+    EXPECT_EQ(viewable_window(display_, TITLE), 0u) << "the window was mapped before its gadgets were shown";
     keys("alt+t a");
     EXPECT_EQ(messages(0), Messages{});
-    show();
+
+    show_gadgets(base_, window_, list_);
+    xid_ = viewable_window(display_, TITLE);
+    ASSERT_NE(xid_, 0u) << "showing the gadgets did not map the window";
+    const std::vector<unsigned long> first = window_pixels(display_, xid_);
+    pump_for(300ms);
+    const std::vector<unsigned long> settled = window_pixels(display_, xid_);
+    ASSERT_FALSE(settled.empty());
+    EXPECT_TRUE(first == settled) << "the window changed after its first frame";
+
     click(middle(GADGET_START));
     EXPECT_EQ(messages(1), Messages{gadget(GADGET_START, 0)});
     EXPECT_EQ(next_toolkit_message(base_, window_->port), nullptr);

@@ -83,7 +83,7 @@ Library console_handler = make_library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VER
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) Library* host_library_entry()
+extern "C" __attribute__((visibility("default"))) Library* kestrilon_console_entry()
 {
     return &console_handler;
 }

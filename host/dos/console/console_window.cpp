@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "host/dos/console/console_input_method.h"
 #include "host/dos/console/console_menu.h"
 #include "host/fltk/display.h"
 #include "host/intuisup/scale.h"
@@ -201,6 +202,7 @@ ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec)
     console->window = window;
     console->view = view;
     window->show();
+    keep_input_method_away(*window);
     // FLTK moves a new window to leave room for a frame that it cannot see
     // (1 pixel left, 20 above); the line's position is where the window goes.
     XMoveWindow(fl_display, fl_xid(window), place.x, place.y);
@@ -234,6 +236,7 @@ void close_console_window(ConsoleWindow* console)
     watch(*console, -1);
     close_console_menu(*console);
     stop_window_events(*console->window);
+    forget_console_window(*console->window);
     // The view lets go of the buffers as it goes, so it goes first.
     delete console->window;
     free_console_text(console->text);

@@ -1,0 +1,27 @@
+// intuisup.library as the program opens it: the front starts reading the
+// font configuration on a thread at once, then loads the FLTK part, whose
+// loading and display opening the reading overlaps.
+#include "host/fltk/fltk_part.h"
+#include "host/intuisup/font_setup.h"
+
+namespace {
+
+FontSetup font_setup;
+
+void wait_for_font_setup()
+{
+    finish_font_setup(font_setup);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) Library* host_library_entry()
+{
+    start_font_setup(font_setup);
+    auto entry = reinterpret_cast<ToolkitEntry>(fltk_part_entry(TOOLKIT_ENTRY_NAME));
+    if (entry == nullptr) {
+        wait_for_font_setup();
+        return nullptr;
+    }
+    return entry(wait_for_font_setup);
+}
