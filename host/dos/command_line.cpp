@@ -123,7 +123,7 @@ std::string read_target(std::string_view target, Redirection& redirection)
     }
     if (target.size() >= 4 && equals_ignoring_case(target.substr(0, 4), "CON:")) {
         redirection.kind = TargetKind::CONSOLE;
-        return parse_console_spec(target.substr(4), redirection.console);
+        return parse_console_geometry(target.substr(4), redirection.console);
     }
     redirection.kind = TargetKind::NAMED_FILE;
     redirection.file = std::string(target);
@@ -179,7 +179,7 @@ CommandLine parse_command_line(std::string_view line)
     return command;
 }
 
-std::string parse_console_spec(std::string_view fields, ConsoleSpec& spec)
+std::string parse_console_geometry(std::string_view fields, ConsoleGeometry& spec)
 {
     std::vector<std::string_view> parts;
     std::size_t start = 0;

@@ -9,6 +9,7 @@
 #include "host/dos/dos_library.h"
 
 #include "host/dos/command_runner.h"
+#include "host/dos/tool_watch.h"
 #include "platform/dos.h"
 
 namespace {
@@ -29,6 +30,13 @@ Register lvo_execute(OsCall& call)
     return static_cast<Register>(run_command_line(runner_of(call), line));
 }
 
+// From the first OpenLibrary on, the program's exit never leaves a tool running.
+Register lvo_open(OsCall&)
+{
+    stop_tools_at_exit();
+    return 1;
+}
+
 // The last CloseLibrary also lets go of the console handler.
 Register lvo_close(OsCall& call)
 {
@@ -39,6 +47,7 @@ Register lvo_close(OsCall& call)
 }
 
 constexpr LibraryVector dos_vectors[] = {
+    {library_lvo::OPEN, lvo_open},
     {library_lvo::CLOSE, lvo_close},
     {dos_lvo::EXECUTE, lvo_execute},
 };
