@@ -4,7 +4,8 @@
 // NIL: or a CON: window. Ignores: Execute's input and output handles (d2,
 // d3): the line's own redirections say where its streams go; without them
 // the input is NIL: and the output the program's own. Result: DOSTRUE (-1)
-// when the command ran and ended with status 0, else 0. Nothing else of
+// when the command ran and ended with status 0, else 0. Opening the library
+// has the program's exit stop a tool that still runs. Nothing else of
 // dos.library is offered.
 #include "host/dos/dos_library.h"
 
