@@ -41,21 +41,19 @@ void run_pass(OptionState& options, bool all_tests, char* command, char* scratch
     }
     std::snprintf(command, LINE_SIZE, "%s", TOOL_PREFIX);
     const CategoryPreset& preset = category_preset(options.category);
-    if (preset.argument != nullptr) {
-        append(command, preset.argument);
-    } else {
+    if (is_class_category(options.category)) {
         std::snprintf(scratch, LINE_SIZE, "-0s %s -0l %s -0n %s ", options.suffix, options.compare_list,
                       options.output_file);
         append(command, scratch);
+        options.show_sysinfo = 0;
+    } else {
+        append(command, preset.argument);
     }
     if (preset.scanned_dir != nullptr) {
         copy_text(options.file_dir, preset.scanned_dir);
     }
     if (preset.merge_level != 0) {
         options.merge_outputs = preset.merge_level;
-    }
-    if (is_class_category(options.category)) {
-        options.show_sysinfo = 0;
     }
     append_switches(command, options);
     // The window shows what this pass runs with, the composition's own changes included.

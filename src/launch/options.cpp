@@ -5,7 +5,7 @@
 
 constexpr const char* CLASSES_DIR = "Sys:Classes";
 
-const CategoryPreset category_presets[CATEGORY_COUNT] = {
+constexpr CategoryPreset category_presets[CATEGORY_COUNT] = {
     // suffix       compare_list    output_file  file_dir                  argument scanned_dir  merge_level              category
     {"<intern>",   "<intern>",     "<intern>",  "Libs:",                   "-1 ",   nullptr,     0},                      // 0 "Library's"
     {"<intern>",   "<intern>",     "<intern>",  "Devs:",                   "-2 ",   nullptr,     0},                      // 1 "Devices"
@@ -23,6 +23,20 @@ const CategoryPreset category_presets[CATEGORY_COUNT] = {
 static_assert(std::size(category_presets) == CATEGORY_COUNT);
 
 namespace {
+
+// Every category but the class categories has its own argument, so that the
+// composition never appends a null one.
+constexpr bool arguments_match_categories()
+{
+    for (Category category = 0; category < CATEGORY_COUNT; ++category) {
+        if ((category_presets[category].argument == nullptr) != is_class_category(category)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(arguments_match_categories());
 
 GadgetRulesHook gadget_rules_hook = nullptr;
 LaunchShownHook launch_shown_hook = nullptr;
@@ -50,11 +64,6 @@ const CategoryPreset& category_preset(Category category)
 {
     const bool known = category >= 0 && category < CATEGORY_COUNT;
     return category_presets[known ? category : CATEGORY_LIBRARIES];
-}
-
-bool is_class_category(Category category)
-{
-    return category >= CATEGORY_FIRST_CLASS && category <= CATEGORY_LAST_CLASS;
 }
 
 void copy_text(char* field, std::size_t size, const char* text)

@@ -67,7 +67,8 @@ struct CategoryPreset {
     const char* compare_list;
     const char* output_file;
     const char* file_dir;
-    const char* argument;       // the category argument; null: the class scan's, from the first three texts
+    const char* argument;       // the category argument; null for the class categories, whose
+                                // argument the composition formats from the first three texts
     const char* scanned_dir;    // replaces file_dir for the pass; null: file_dir as it stands
     std::int32_t merge_level;   // replaces merge_outputs for the pass; 0: as it stands
 };
@@ -78,7 +79,10 @@ extern const CategoryPreset category_presets[CATEGORY_COUNT];
 const CategoryPreset& category_preset(Category category);
 
 // The class categories, 5 to 9.
-bool is_class_category(Category category);
+constexpr bool is_class_category(Category category)
+{
+    return category >= CATEGORY_FIRST_CLASS && category <= CATEGORY_LAST_CLASS;
+}
 
 // The window front-end's gadget rules, called as the last step of select_category.
 using GadgetRulesHook = void (*)(const OptionState& options, Category category);
