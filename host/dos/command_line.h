@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// A console window: "CON:left/top/width/height/title", then options such as "/WAIT".
+// A console window's geometry and title, "CON:left/top/width/height/title",
+// then options such as "/WAIT".
 struct ConsoleGeometry {
     int left = 0;
     int top = 0;
@@ -34,6 +35,6 @@ struct CommandLine {
 
 CommandLine parse_command_line(std::string_view line);
 
-// "CON:..." without its "CON:" prefix into `spec`; returns the reason it is
-// not a console window description, or an empty text.
-std::string parse_console_geometry(std::string_view fields, ConsoleGeometry& spec);
+// "CON:..." without its "CON:" prefix into `geometry`; returns the reason it
+// is not a console window description, or an empty text.
+std::string parse_console_geometry(std::string_view fields, ConsoleGeometry& geometry);

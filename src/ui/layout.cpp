@@ -150,7 +150,7 @@ constexpr bool bindings_match_gadgets()
         case GadgetRole::CATEGORY: fits = fits && has_number && entries_of(gadget.third) == CATEGORY_COUNT; break;
         case GadgetRole::SWITCH: fits = fits && has_number && binding.when_on != nullptr; break;
         case GadgetRole::CHOICE: fits = fits && has_number && entries_of(gadget.third) == binding.entries; break;
-        case GadgetRole::TEXT: fits = fits && binding.text.of != nullptr && gadget.first < binding.text.size; break;
+        case GadgetRole::TEXT: fits = fits && gadget.first < binding.text.size; break;
         case GadgetRole::START: fits = fits && binding.run != RUN_MODE_NOTHING; break;
         }
         if (!fits) {
