@@ -56,7 +56,7 @@ void check_launch(const CommandLine& command)
     require(command.input.kind == TargetKind::NONE, "no input redirection");
     const Redirection& output = command.output;
     require(output.kind == TargetKind::CONSOLE && !output.append, "the output goes to a console window");
-    const ConsoleSpec& console = output.console;
+    const ConsoleGeometry& console = output.console;
     require(console.left == 0 && console.top == 0 && console.width == 640 && console.height == 250,
             "the console window is 640x250 at 0,0");
     require(console.title == "KestrilonGUI" && !console.wait, "the console window is titled KestrilonGUI");

@@ -32,10 +32,10 @@ bool valid_utf8(std::string_view text)
     return true;
 }
 
-void check(const ConsoleScreen& screen, const ConsoleText& text, const ScreenUpdate& update)
+void check(const ConsoleLine& screen, const ConsoleText& text, const ScreenUpdate& update)
 {
     require(valid_utf8(update.finished) && valid_utf8(update.current), "the update is valid UTF-8");
-    require(screen.line.size() <= CONSOLE_LINE_CELLS, "the line being written stays within its cells");
+    require(screen.cells.size() <= CONSOLE_LINE_CELLS, "the line being written stays within its cells");
     require(screen.partial.size() < 4, "an unfinished sequence is shorter than a character");
     require(text.output_lines <= CONSOLE_SCROLLBACK_LINES + SCROLLBACK_SLACK_LINES, "the scrollback is bounded");
     char* shown = text.text->text();
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t batch = static_cast<std::size_t>(data[0]) + 1;
     const std::string_view output(reinterpret_cast<const char*>(data + 1), size - 1);
-    ConsoleScreen screen;
+    ConsoleLine screen;
     ConsoleText text;
     start_console_text(text, "Kestrilon -1 \"Libs:\"");
     for (std::size_t at = 0; at < output.size(); at += batch) {

@@ -123,7 +123,7 @@ std::string read_target(std::string_view target, Redirection& redirection)
     }
     if (target.size() >= 4 && equals_ignoring_case(target.substr(0, 4), "CON:")) {
         redirection.kind = TargetKind::CONSOLE;
-        return parse_console_spec(target.substr(4), redirection.console);
+        return parse_console_geometry(target.substr(4), redirection.console);
     }
     redirection.kind = TargetKind::NAMED_FILE;
     redirection.file = std::string(target);
@@ -179,7 +179,7 @@ CommandLine parse_command_line(std::string_view line)
     return command;
 }
 
-std::string parse_console_spec(std::string_view fields, ConsoleSpec& spec)
+std::string parse_console_geometry(std::string_view fields, ConsoleGeometry& geometry)
 {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -194,21 +194,21 @@ std::string parse_console_spec(std::string_view fields, ConsoleSpec& spec)
     if (parts.size() < 4) {
         return "a console window needs CON:left/top/width/height/title";
     }
-    int* const numbers[] = {&spec.left, &spec.top, &spec.width, &spec.height};
+    int* const numbers[] = {&geometry.left, &geometry.top, &geometry.width, &geometry.height};
     for (std::size_t i = 0; i < 4; ++i) {
         if (!read_number(parts[i], *numbers[i])) {
             return "a console window's position and size must be whole numbers";
         }
     }
-    if (spec.width == 0 || spec.height == 0) {
+    if (geometry.width == 0 || geometry.height == 0) {
         return "a console window cannot be empty";
     }
     if (parts.size() > 4) {
-        spec.title = std::string(parts[4]);
+        geometry.title = std::string(parts[4]);
     }
     // The platform's other options shape the window's frame; here they mean nothing.
     for (std::size_t i = 5; i < parts.size(); ++i) {
-        spec.wait = spec.wait || equals_ignoring_case(parts[i], "WAIT");
+        geometry.wait = geometry.wait || equals_ignoring_case(parts[i], "WAIT");
     }
     return {};
 }

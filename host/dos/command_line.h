@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-// A console window: "CON:left/top/width/height/title", then options such as "/WAIT".
-struct ConsoleSpec {
+// A console window's geometry and title, "CON:left/top/width/height/title",
+// then options such as "/WAIT".
+struct ConsoleGeometry {
     int left = 0;
     int top = 0;
     int width = 0;
@@ -22,7 +23,7 @@ struct Redirection {
     TargetKind kind = TargetKind::NONE;
     bool append = false;     // ">>"
     std::string file;        // TargetKind::NAMED_FILE: the name as written
-    ConsoleSpec console;     // TargetKind::CONSOLE
+    ConsoleGeometry console;     // TargetKind::CONSOLE
 };
 
 struct CommandLine {
@@ -34,6 +35,6 @@ struct CommandLine {
 
 CommandLine parse_command_line(std::string_view line);
 
-// "CON:..." without its "CON:" prefix into `spec`; returns the reason it is
-// not a console window description, or an empty text.
-std::string parse_console_spec(std::string_view fields, ConsoleSpec& spec);
+// "CON:..." without its "CON:" prefix into `geometry`; returns the reason it
+// is not a console window description, or an empty text.
+std::string parse_console_geometry(std::string_view fields, ConsoleGeometry& geometry);

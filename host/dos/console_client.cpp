@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-ConsoleWindow* open_console(Library* handler, const ConsoleWindowSpec& spec)
+ConsoleWindow* open_console(Library* handler, const ConsoleWindowRequest& request)
 {
-    return reinterpret_cast<ConsoleWindow*>(call_operation(handler, console_lvo::OPEN_CONSOLE, {reg(&spec)}));
+    return reinterpret_cast<ConsoleWindow*>(call_operation(handler, console_lvo::OPEN_CONSOLE, {reg(&request)}));
 }
 
-Register pump_console(Library* handler, ConsoleWindow* window, int output, int wait_ms)
+Register pump_console(Library* handler, ConsoleWindow* window, int output, int wake, int wait_ms)
 {
     return call_operation(handler, console_lvo::PUMP_CONSOLE,
                           {reg(window), static_cast<Register>(static_cast<std::intptr_t>(output)),
-                           static_cast<Register>(wait_ms)});
+                           static_cast<Register>(wait_ms), static_cast<Register>(static_cast<std::intptr_t>(wake))});
 }
 
 void show_console_ending(Library* handler, ConsoleWindow* window, const std::string& text)

@@ -8,8 +8,10 @@
 
 struct Library;
 
-ConsoleWindow* open_console(Library* handler, const ConsoleWindowSpec& spec);
-Register pump_console(Library* handler, ConsoleWindow* window, int output, int wait_ms);
+ConsoleWindow* open_console(Library* handler, const ConsoleWindowRequest& request);
+// One round of the console's events, showing what `output` delivers; the
+// wait ends early when `wake` (-1: none) becomes readable.
+Register pump_console(Library* handler, ConsoleWindow* window, int output, int wake, int wait_ms);
 void show_console_ending(Library* handler, ConsoleWindow* window, const std::string& text);
 void close_console(Library* handler, ConsoleWindow* window);
 // The last `lines` non-empty lines of the tool's output in the window.

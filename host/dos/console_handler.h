@@ -13,8 +13,8 @@
 constexpr const char* CONSOLE_HANDLER_NAME = "console.handler";
 constexpr std::uint32_t CONSOLE_HANDLER_VERSION = 1;
 
-// What a console window is opened with; the texts are UTF-8 and are copied.
-struct ConsoleWindowSpec {
+// A request to open a console window; the texts are UTF-8 and are copied.
+struct ConsoleWindowRequest {
     int left;
     int top;
     int width;
@@ -29,13 +29,14 @@ struct ConsoleWindow;
 // Each operation's vector offset, the registers of its arguments in the order
 // of the client's parameters, and the register of its result.
 namespace console_lvo {
-// spec (const ConsoleWindowSpec*). Result: the ConsoleWindow*, or 0 when no display can be opened.
+// request (const ConsoleWindowRequest*). Result: the ConsoleWindow*, or 0 when no display can be opened.
 constexpr Operation OPEN_CONSOLE{-30, {A0}, D0};
 // window, the descriptor of the tool's output (-1: none), the longest wait in
-// milliseconds. Runs one round of event handling, for every window of the
-// process, and shows what the descriptor delivers. Result: the CONSOLE_* bits
-// of what happened since the last round.
-constexpr Operation PUMP_CONSOLE{-36, {A0, D0, D1}, D0};
+// milliseconds, a descriptor whose readiness ends the wait early (-1: none;
+// the runner's pidfd of the tool). Runs one round of event handling, for
+// every window of the process, and shows what the output descriptor
+// delivers. Result: the CONSOLE_* bits of what happened since the last round.
+constexpr Operation PUMP_CONSOLE{-36, {A0, D0, D1, D2}, D0};
 // window, UTF-8 text: shows the text as the last line, set apart from the
 // output; the output descriptor is no longer watched.
 constexpr Operation SHOW_ENDING{-42, {A0, A1}};

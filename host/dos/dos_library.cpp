@@ -4,11 +4,13 @@
 // NIL: or a CON: window. Ignores: Execute's input and output handles (d2,
 // d3): the line's own redirections say where its streams go; without them
 // the input is NIL: and the output the program's own. Result: DOSTRUE (-1)
-// when the command ran and ended with status 0, else 0. Nothing else of
+// when the command ran and ended with status 0, else 0. Opening the library
+// has the program's exit stop a tool that still runs. Nothing else of
 // dos.library is offered.
 #include "host/dos/dos_library.h"
 
 #include "host/dos/command_runner.h"
+#include "host/dos/tool_watch.h"
 #include "platform/dos.h"
 
 namespace {
@@ -29,6 +31,13 @@ Register lvo_execute(OsCall& call)
     return static_cast<Register>(run_command_line(runner_of(call), line));
 }
 
+// From the first OpenLibrary on, the program's exit never leaves a tool running.
+Register lvo_open(OsCall&)
+{
+    stop_tools_at_exit();
+    return 1;
+}
+
 // The last CloseLibrary also lets go of the console handler.
 Register lvo_close(OsCall& call)
 {
@@ -39,6 +48,7 @@ Register lvo_close(OsCall& call)
 }
 
 constexpr LibraryVector dos_vectors[] = {
+    {library_lvo::OPEN, lvo_open},
     {library_lvo::CLOSE, lvo_close},
     {dos_lvo::EXECUTE, lvo_execute},
 };

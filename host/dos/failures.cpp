@@ -9,11 +9,11 @@ namespace {
 
 constexpr int CLOSE_POLL_MS = 100;
 // The summary console: where and how the launch's own consoles open.
-constexpr ConsoleWindowSpec SUMMARY_SPEC{0, 0, 640, 250, "KestrilonGUI", ""};
+constexpr ConsoleWindowRequest SUMMARY_REQUEST{0, 0, 640, 250, "KestrilonGUI", ""};
 
 void wait_until_closed(Library* handler, ConsoleWindow* window)
 {
-    while ((pump_console(handler, window, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0 && !break_pending()) {
+    while ((pump_console(handler, window, -1, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0 && !break_pending()) {
     }
 }
 
@@ -48,9 +48,9 @@ void show_failures(Failures& failures, Library* console_handler)
     const std::string text = failure_text(failures);
     ConsoleWindow* summary = nullptr;
     if (console_handler != nullptr) {
-        ConsoleWindowSpec spec = SUMMARY_SPEC;
-        spec.command_line = title.c_str();
-        summary = open_console(console_handler, spec);
+        ConsoleWindowRequest request = SUMMARY_REQUEST;
+        request.command_line = title.c_str();
+        summary = open_console(console_handler, request);
     }
     if (summary == nullptr) {
         // Each failure was said on standard error as it happened; a launch of

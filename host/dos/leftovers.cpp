@@ -127,6 +127,9 @@ bool sweep_leftovers(LeftoverSweep& sweep)
                          members.size());
             return false;
         }
+        // kill() by pid, not a pidfd: these are found by reading /proc, and
+        // most are not our children, so nothing holds their pids; a pidfd
+        // opened from the same pid would close no window that kill leaves open.
         for (const pid_t pid : members) {
             kill(pid, BREAK_SEQUENCE[sweep.sent]);
             // A stopped process would hold the signal until it is continued.

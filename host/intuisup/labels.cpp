@@ -1,7 +1,6 @@
 #include "host/intuisup/labels.h"
 
 #include <FL/fl_draw.H>
-#include <FL/fl_utf8.h>
 
 #include <cctype>
 #include <cstring>
@@ -83,7 +82,8 @@ void draw_label_text(const ShortcutLabel& label, HostFont font, int x, int y, in
     }
     const char* text = label.text.c_str();
     const int before = static_cast<int>(fl_width(text, static_cast<int>(label.underline)));
-    const int length = fl_utf8len1(text[label.underline]);
+    char32_t letter_character = 0;
+    const int length = utf8_sequence(label.text, label.underline, letter_character);
     const int letter = static_cast<int>(fl_width(text + label.underline, length > 0 ? length : 1));
     // One pixel below the baseline and one thick at 1x, as thick as the ink's strokes when scaled.
     const int thickness = scaled(1);

@@ -69,3 +69,39 @@ std::string latin1_to_utf8(std::string_view latin1)
     }
     return utf8;
 }
+
+char32_t next_utf8_character(std::string_view text, std::size_t& at)
+{
+    char32_t character = 0;
+    const int length = utf8_sequence(text, at, character);
+    if (length <= 0) {
+        ++at;
+        return UTF8_NO_CHARACTER;
+    }
+    at += static_cast<std::size_t>(length);
+    return character;
+}
+
+std::size_t utf8_cut(std::string_view text, std::size_t width)
+{
+    if (text.size() <= width) {
+        return text.size();
+    }
+    std::size_t cut = width;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return cut;
+}
+
+void utf8_to_latin1(std::string_view text, char* buffer, std::size_t size)
+{
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < text.size() && used + 1 < size;) {
+        const char32_t c = next_utf8_character(text, i);
+        if (c != UTF8_NO_CHARACTER && c <= 0xFF && c != 0) {
+            buffer[used++] = static_cast<char>(c);
+        }
+    }
+    buffer[used] = '\0';
+}

@@ -4,16 +4,12 @@
 #include <cstring>
 
 #include "platform/dos.h"
+#include "ui/gadget_bindings.h"
 
 namespace {
 
 constexpr const char* TOOL_PREFIX = "Kestrilon ";
 constexpr const char* CONSOLE_REDIRECTION = " >CON:0/0/640/250/KestrilonGUI";
-
-bool is_class_category(Category category)
-{
-    return category >= CATEGORY_FIRST_CLASS && category <= CATEGORY_LAST_CLASS;
-}
 
 void append(char* line, const char* text)
 {
@@ -21,44 +17,17 @@ void append(char* line, const char* text)
     std::snprintf(line + used, LINE_SIZE - used, "%s", text);
 }
 
-const char* category_argument(Category category)
-{
-    switch (category) {
-    case CATEGORY_DEVICES: return "-2 ";
-    case CATEGORY_DATATYPES: return "-3 ";
-    case CATEGORY_MUI: return "-4 ";
-    case CATEGORY_HANDLER: return "-5 ";
-    case CATEGORY_FREE_CONFIG: return "";
-    default: return "-1 ";  // "Library's", "None" and values out of range
-    }
-}
-
+// The switch and choice fields' switches, in the order of the gadget bindings,
+// which is the order the scanner expects them in.
 void append_switches(char* command, const OptionState& options)
 {
-    struct Switch {
-        std::int32_t OptionState::*field;
-        const char* text;
-    };
-    // In the order the scanner expects them.
-    static constexpr Switch switches[] = {
-        {&OptionState::all_subdirs, "-a "},  {&OptionState::show_sysinfo, "-s "},
-        {&OptionState::full_path, "-f "},    {&OptionState::merge_outputs, "-m "},
-        {&OptionState::no_requester, "-n "}, {&OptionState::force_html, "-o "},
-        {&OptionState::verbose, "-v "},
-    };
-    for (const Switch& s : switches) {
-        if (options.*(s.field) != 0) {
-            append(command, s.text);
+    for (const GadgetBinding& binding : gadget_bindings) {
+        const std::int32_t value = binding.number != nullptr ? options.*(binding.number) : 0;
+        if (binding.role == GadgetRole::SWITCH && value != 0) {
+            append(command, binding.when_on);
+        } else if (binding.role == GadgetRole::CHOICE && value >= 0 && value < binding.entries) {
+            append(command, binding.per_entry[value]);
         }
-    }
-    static constexpr const char* cpu_switches[] = {"-x1 ", "-x2 ", "-x3 "};
-    if (options.cpu_check >= 1 && options.cpu_check <= 3) {
-        append(command, cpu_switches[options.cpu_check - 1]);
-    }
-    if (options.image_mode == 1) {
-        append(command, "-p ");
-    } else if (options.image_mode == 2) {
-        append(command, "-P ");
     }
 }
 
@@ -71,20 +40,25 @@ void run_pass(OptionState& options, bool all_tests, char* command, char* scratch
         options.no_requester = 1;
     }
     std::snprintf(command, LINE_SIZE, "%s", TOOL_PREFIX);
+    const CategoryPreset& preset = category_preset(options.category);
     if (is_class_category(options.category)) {
         std::snprintf(scratch, LINE_SIZE, "-0s %s -0l %s -0n %s ", options.suffix, options.compare_list,
                       options.output_file);
         append(command, scratch);
-        copy_text(options.file_dir, "Sys:Classes");
-        options.merge_outputs = 2;
         options.show_sysinfo = 0;
     } else {
-        append(command, category_argument(options.category));
+        append(command, preset.argument);
+    }
+    if (preset.scanned_dir != nullptr) {
+        copy_text(options.file_dir, preset.scanned_dir);
+    }
+    if (preset.merge_level != 0) {
+        options.merge_outputs = preset.merge_level;
     }
     append_switches(command, options);
     // The window shows what this pass runs with, the composition's own changes included.
     show_launch_state(options);
-    if (options.merge_outputs == 2) {
+    if (options.merge_outputs == MERGE_WITH_MUI_PRERUN) {
         std::snprintf(scratch, LINE_SIZE, "%s -s MUI:%s", command, CONSOLE_REDIRECTION);
         Execute(scratch, 0, 0);
     }

@@ -3,24 +3,40 @@
 #include <cstdio>
 #include <iterator>
 
-const CategoryPreset category_presets[CATEGORY_COUNT] = {
-    // suffix       compare_list    output_file  file_dir                    category
-    {"<intern>",   "<intern>",     "<intern>",  "Libs:"},                  // 0 "Library's"
-    {"<intern>",   "<intern>",     "<intern>",  "Devs:"},                  // 1 "Devices"
-    {"<intern>",   "<intern>",     "<intern>",  "Sys:Classes/Datatypes"},  // 2 "Datatypes"
-    {"<intern>",   "<intern>",     "<intern>",  "MUI:Libs/MUI"},           // 3 "MUI"
-    {"<intern>",   "<intern>",     "<intern>",  "l:"},                     // 4 "Handler"
-    {".class",     "ClassList",    "CLASS",     "<intern>"},               // 5 "Classes .class"
-    {".image",     "ImageList",    "CLASSIMG",  "<intern>"},               // 6 "Classes .image"
-    {".gadget",    "GadgetList",   "CLASSGAD",  "<intern>"},               // 7 "Classes .gadget"
-    {".codec",     "CodecList",    "CLASSCOD",  "<intern>"},               // 8 "Classes .codec"
-    {".decoder",   "DecoderList",  "CLASSDEC",  "<intern>"},               // 9 "Classes .decoder"
-    {"",           "",             "",          ""},                       // 10 "Free config"
-    {"<OFF>",      "<OFF>",        "<OFF>",     "c:"},                     // 11 "None"
+constexpr const char* CLASSES_DIR = "Sys:Classes";
+
+constexpr CategoryPreset category_presets[CATEGORY_COUNT] = {
+    // suffix       compare_list    output_file  file_dir                  argument scanned_dir  merge_level              category
+    {"<intern>",   "<intern>",     "<intern>",  "Libs:",                   "-1 ",   nullptr,     0},                      // 0 "Library's"
+    {"<intern>",   "<intern>",     "<intern>",  "Devs:",                   "-2 ",   nullptr,     0},                      // 1 "Devices"
+    {"<intern>",   "<intern>",     "<intern>",  "Sys:Classes/Datatypes",   "-3 ",   nullptr,     0},                      // 2 "Datatypes"
+    {"<intern>",   "<intern>",     "<intern>",  "MUI:Libs/MUI",            "-4 ",   nullptr,     0},                      // 3 "MUI"
+    {"<intern>",   "<intern>",     "<intern>",  "l:",                      "-5 ",   nullptr,     0},                      // 4 "Handler"
+    {".class",     "ClassList",    "CLASS",     "<intern>",                nullptr, CLASSES_DIR, MERGE_WITH_MUI_PRERUN},  // 5 "Classes .class"
+    {".image",     "ImageList",    "CLASSIMG",  "<intern>",                nullptr, CLASSES_DIR, MERGE_WITH_MUI_PRERUN},  // 6 "Classes .image"
+    {".gadget",    "GadgetList",   "CLASSGAD",  "<intern>",                nullptr, CLASSES_DIR, MERGE_WITH_MUI_PRERUN},  // 7 "Classes .gadget"
+    {".codec",     "CodecList",    "CLASSCOD",  "<intern>",                nullptr, CLASSES_DIR, MERGE_WITH_MUI_PRERUN},  // 8 "Classes .codec"
+    {".decoder",   "DecoderList",  "CLASSDEC",  "<intern>",                nullptr, CLASSES_DIR, MERGE_WITH_MUI_PRERUN},  // 9 "Classes .decoder"
+    {"",           "",             "",          "",                        "",      nullptr,     0},                      // 10 "Free config"
+    {"<OFF>",      "<OFF>",        "<OFF>",     "c:",                      "-1 ",   nullptr,     0},                      // 11 "None"
 };
 static_assert(std::size(category_presets) == CATEGORY_COUNT);
 
 namespace {
+
+// Every category but the class categories has its own argument, so that the
+// composition never appends a null one.
+constexpr bool arguments_match_categories()
+{
+    for (Category category = 0; category < CATEGORY_COUNT; ++category) {
+        if ((category_presets[category].argument == nullptr) != is_class_category(category)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(arguments_match_categories());
 
 GadgetRulesHook gadget_rules_hook = nullptr;
 LaunchShownHook launch_shown_hook = nullptr;
@@ -44,6 +60,12 @@ void show_launch_state(const OptionState& options)
     }
 }
 
+const CategoryPreset& category_preset(Category category)
+{
+    const bool known = category >= 0 && category < CATEGORY_COUNT;
+    return category_presets[known ? category : CATEGORY_LIBRARIES];
+}
+
 void copy_text(char* field, std::size_t size, const char* text)
 {
     std::snprintf(field, size, "%s", text != nullptr ? text : "");
@@ -51,8 +73,7 @@ void copy_text(char* field, std::size_t size, const char* text)
 
 void select_category(OptionState& options, Category category)
 {
-    const bool known = category >= 0 && category < CATEGORY_COUNT;
-    const CategoryPreset& row = category_presets[known ? category : CATEGORY_LIBRARIES];
+    const CategoryPreset& row = category_preset(category);
     copy_text(options.suffix, row.suffix);
     copy_text(options.compare_list, row.compare_list);
     copy_text(options.output_file, row.output_file);

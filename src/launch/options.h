@@ -22,8 +22,22 @@ enum : Category {
     CATEGORY_COUNT = 12,
 };
 
+// The entries of the two choice lists besides the category list.
+enum : std::int32_t {
+    CPU_CHECK_COUNT = 4,    // "No PPC", "PowerUP", "WarpOS", "PPC + WOS"
+    IMAGE_MODE_COUNT = 3,   // "No images", "IFF", "Images"
+};
+
+// merge_outputs on, with the MUI pre-run in front of the pass's line.
+constexpr std::int32_t MERGE_WITH_MUI_PRERUN = 2;
+
+// The text fields' buffers, and the most characters their gadgets take: the
+// window's limits, which leave room for the terminating zero.
 constexpr std::size_t SUFFIX_SIZE = 32;
 constexpr std::size_t TEXT_SIZE = 128;
+constexpr std::uint32_t SUFFIX_LIMIT = 30;
+constexpr std::uint32_t TEXT_LIMIT = 120;
+static_assert(SUFFIX_LIMIT < SUFFIX_SIZE && TEXT_LIMIT < TEXT_SIZE);
 
 // The CPU-check list's entry at creation and the field's start value: "No PPC",
 // so that the list shows what the command will say.
@@ -34,7 +48,7 @@ struct OptionState {
     std::int32_t all_subdirs = 1;
     std::int32_t show_sysinfo = 1;
     std::int32_t full_path = 1;
-    std::int32_t merge_outputs = 0;   // 2: on, with the MUI pre-run (set by the composition)
+    std::int32_t merge_outputs = 0;   // MERGE_WITH_MUI_PRERUN is set only by the composition
     std::int32_t no_requester = 0;
     std::int32_t force_html = 1;
     std::int32_t verbose = 1;
@@ -46,14 +60,29 @@ struct OptionState {
     char file_dir[TEXT_SIZE] = {};
 };
 
+// A category's four preset texts, which select_category loads, and what the
+// composition does with a pass of the category.
 struct CategoryPreset {
     const char* suffix;
     const char* compare_list;
     const char* output_file;
     const char* file_dir;
+    const char* argument;       // the category argument; null for the class categories, whose
+                                // argument the composition formats from the first three texts
+    const char* scanned_dir;    // replaces file_dir for the pass; null: file_dir as it stands
+    std::int32_t merge_level;   // replaces merge_outputs for the pass; 0: as it stands
 };
 
 extern const CategoryPreset category_presets[CATEGORY_COUNT];
+
+// The category's row: row 0 for values outside 0 to 11.
+const CategoryPreset& category_preset(Category category);
+
+// The class categories, 5 to 9.
+constexpr bool is_class_category(Category category)
+{
+    return category >= CATEGORY_FIRST_CLASS && category <= CATEGORY_LAST_CLASS;
+}
 
 // The window front-end's gadget rules, called as the last step of select_category.
 using GadgetRulesHook = void (*)(const OptionState& options, Category category);

@@ -1,5 +1,6 @@
 #include "ui/gadget_rules.h"
 
+#include "ui/gadget_bindings.h"
 #include "ui/layout.h"
 #include "ui/window.h"
 
@@ -32,7 +33,7 @@ void show_value(std::int32_t gadget, std::uint32_t value2, const char* text)
 void apply_gadget_rules(const OptionState& options, Category category)
 {
     const bool below_3 = category < CATEGORY_MUI;
-    const bool is_class = category >= CATEGORY_FIRST_CLASS && category <= CATEGORY_LAST_CLASS;
+    const bool is_class = is_class_category(category);
     const bool scanned_by_all_tests = category <= CATEGORY_LAST_CLASS;
     const char* keep = leave_text_unchanged();
 
@@ -50,22 +51,17 @@ void apply_gadget_rules(const OptionState& options, Category category)
 
 void show_launch_gadgets(const OptionState& options)
 {
-    struct Shown {
-        std::int32_t gadget;
-        std::int32_t OptionState::*field;
-    };
-    static constexpr Shown switches[] = {
-        {GADGET_ALL_SUBDIRS, &OptionState::all_subdirs},   {GADGET_SHOW_SYSINFO, &OptionState::show_sysinfo},
-        {GADGET_FULL_PATH, &OptionState::full_path},       {GADGET_MERGE_OUTPUTS, &OptionState::merge_outputs},
-        {GADGET_NO_REQUESTER, &OptionState::no_requester}, {GADGET_FORCE_HTML, &OptionState::force_html},
-        {GADGET_VERBOSE, &OptionState::verbose},
-    };
     const char* keep = leave_text_unchanged();
-    show_value(GADGET_CATEGORY, static_cast<std::uint32_t>(options.category), keep);
-    for (const Shown& s : switches) {
-        show_value(s.gadget, ticked_if(options.*(s.field) != 0), keep);
+    for (std::int32_t id = 0; id < GADGET_COUNT; ++id) {
+        const GadgetBinding& binding = gadget_bindings[id];
+        const bool shown = binding.role == GadgetRole::CATEGORY || binding.role == GadgetRole::SWITCH
+                           || binding.role == GadgetRole::CHOICE;
+        if (!shown) {
+            continue;
+        }
+        const std::int32_t value = options.*(binding.number);
+        show_value(id, binding.role == GadgetRole::SWITCH ? ticked_if(value != 0) : static_cast<std::uint32_t>(value),
+                   keep);
     }
-    show_value(GADGET_CPU_CHECK, static_cast<std::uint32_t>(options.cpu_check), keep);
-    show_value(GADGET_IMAGE_MODE, static_cast<std::uint32_t>(options.image_mode), keep);
     show_value(GADGET_FILE_DIR, LEAVE_UNCHANGED, options.file_dir);
 }

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "launch/options.h"
+#include "ui/gadget_bindings.h"
 
 // The records' byte layout. The offsets in front of the first pointer hold
 // everywhere; the rest are the home CPU's, where pointers are 32 bits wide.
@@ -68,38 +69,100 @@ const WindowDef window_def = {
     1,                       // the Workbench screen
 };
 
-const TextAttr label_font = {"xen.font", 9, 0, 1};
+constexpr TextAttr label_font = {"xen.font", 9, 0, 1};
 
-const char* const category_labels[13] = {
+constexpr const char* category_labels[CATEGORY_COUNT + 1] = {
     "Library's", "Devices", "Datatypes", "MUI", "Handler", "Classes .class", "Classes .image",
     "Classes .gadget", "Classes .codec", "Classes .decoder", "Free config", "None", nullptr,
 };
 
-const char* const cpu_check_labels[5] = {"No PPC", "PowerUP", "WarpOS", "PPC + WOS", nullptr};
+constexpr const char* cpu_check_labels[CPU_CHECK_COUNT + 1] = {"No PPC", "PowerUP", "WarpOS", "PPC + WOS", nullptr};
 
-const char* const image_mode_labels[4] = {"No images", "IFF", "Images", nullptr};
+constexpr const char* image_mode_labels[IMAGE_MODE_COUNT + 1] = {"No images", "IFF", "Images", nullptr};
 
-const GadgetDef gadget_table[GADGET_COUNT + 1] = {
-    // kind           flags   left  top  width height label                       font         first second           third
-    {KIND_CHOICE,     0x90,     3,  16,  138, 127, "_compare with",             &label_font,   1, 0,               category_labels},    // GADGET_CATEGORY
-    {KIND_CHECKBOX,   0x90,   150,  27,   21,  11, "_all subdirs",              &label_font,   1, 0,               nullptr},            // GADGET_ALL_SUBDIRS
-    {KIND_CHECKBOX,   0x90,   150,  43,   21,  11, "_show systeminformation",   &label_font,   1, 0,               nullptr},            // GADGET_SHOW_SYSINFO
-    {KIND_CHECKBOX,   0x90,   150,  59,   21,  11, "_full path",                &label_font,   1, 0,               nullptr},            // GADGET_FULL_PATH
-    {KIND_CHECKBOX,   0x90,   150,  75,   21,  11, "_merge outputfiles",        &label_font,   0, 0,               nullptr},            // GADGET_MERGE_OUTPUTS
-    {KIND_CHECKBOX,   0x90,   150,  91,   21,  11, "_no requester",             &label_font,   0, 0,               nullptr},            // GADGET_NO_REQUESTER
-    {KIND_CHECKBOX,   0x90,   150, 107,   21,  11, "force _HTML output",        &label_font,   1, 0,               nullptr},            // GADGET_FORCE_HTML
-    {KIND_CHECKBOX,   0x90,   150, 123,   21,  11, "_verbose",                  &label_font,   1, 0,               nullptr},            // GADGET_VERBOSE
-    {KIND_CHOICE,     0x90,   331,  16,   96,  47, "ch_eck",                    &label_font,   1, CPU_CHECK_START, cpu_check_labels},   // GADGET_CPU_CHECK
-    {KIND_CHOICE,     0x90,   331, 106,   96,  37, "_list",                     &label_font,   1, 0,               image_mode_labels},  // GADGET_IMAGE_MODE
-    {KIND_TEXT,       0x50,   200, 147,  227,  20, "Suffi_x",                   &label_font,  30, 0,               ""},                 // GADGET_SUFFIX
-    {KIND_TEXT,       0x50,   200, 167,  227,  18, "C_ompare list",             &label_font, 120, 0,               ""},                 // GADGET_COMPARE_LIST
-    {KIND_TEXT,       0x50,   200, 187,  227,  18, "Out_put file",              &label_font, 120, 0,               ""},                 // GADGET_OUTPUT_FILE
-    {KIND_TEXT,       0x50,   200, 207,  227,  18, "file/_dir",                 &label_font, 120, 0,               ""},                 // GADGET_FILE_DIR
-    {KIND_BUTTON,    0x410,     4, 150,  111,  25, "S_tart Kestrilon",          &label_font,   0, 0,               nullptr},            // GADGET_START
-    {KIND_BUTTON,    0x410,     4, 180,  111,  25, "Sta_rt all tests",          &label_font,   0, 0,               nullptr},            // GADGET_START_ALL
-    {KIND_END,          0,      0,   0,    0,   0, nullptr,                     nullptr,       0, 0,               nullptr},
+constexpr GadgetDef gadget_table[GADGET_COUNT + 1] = {
+    // kind         flags                  left top  width height label                      font         first         second           third
+    {KIND_CHOICE,   GADGET_FLAGS_SELECTOR, 3,   16,  138,  127,   "_compare with",           &label_font, 1,            0,               category_labels},    // GADGET_CATEGORY
+    {KIND_CHECKBOX, GADGET_FLAGS_SELECTOR, 150, 27,  21,   11,    "_all subdirs",            &label_font, 1,            0,               nullptr},            // GADGET_ALL_SUBDIRS
+    {KIND_CHECKBOX, GADGET_FLAGS_SELECTOR, 150, 43,  21,   11,    "_show systeminformation", &label_font, 1,            0,               nullptr},            // GADGET_SHOW_SYSINFO
+    {KIND_CHECKBOX, GADGET_FLAGS_SELECTOR, 150, 59,  21,   11,    "_full path",              &label_font, 1,            0,               nullptr},            // GADGET_FULL_PATH
+    {KIND_CHECKBOX, GADGET_FLAGS_SELECTOR, 150, 75,  21,   11,    "_merge outputfiles",      &label_font, 0,            0,               nullptr},            // GADGET_MERGE_OUTPUTS
+    {KIND_CHECKBOX, GADGET_FLAGS_SELECTOR, 150, 91,  21,   11,    "_no requester",           &label_font, 0,            0,               nullptr},            // GADGET_NO_REQUESTER
+    {KIND_CHECKBOX, GADGET_FLAGS_SELECTOR, 150, 107, 21,   11,    "force _HTML output",      &label_font, 1,            0,               nullptr},            // GADGET_FORCE_HTML
+    {KIND_CHECKBOX, GADGET_FLAGS_SELECTOR, 150, 123, 21,   11,    "_verbose",                &label_font, 1,            0,               nullptr},            // GADGET_VERBOSE
+    {KIND_CHOICE,   GADGET_FLAGS_SELECTOR, 331, 16,  96,   47,    "ch_eck",                  &label_font, 1,            CPU_CHECK_START, cpu_check_labels},   // GADGET_CPU_CHECK
+    {KIND_CHOICE,   GADGET_FLAGS_SELECTOR, 331, 106, 96,   37,    "_list",                   &label_font, 1,            0,               image_mode_labels},  // GADGET_IMAGE_MODE
+    {KIND_TEXT,     GADGET_FLAGS_TEXT,     200, 147, 227,  20,    "Suffi_x",                 &label_font, SUFFIX_LIMIT, 0,               ""},                 // GADGET_SUFFIX
+    {KIND_TEXT,     GADGET_FLAGS_TEXT,     200, 167, 227,  18,    "C_ompare list",           &label_font, TEXT_LIMIT,   0,               ""},                 // GADGET_COMPARE_LIST
+    {KIND_TEXT,     GADGET_FLAGS_TEXT,     200, 187, 227,  18,    "Out_put file",            &label_font, TEXT_LIMIT,   0,               ""},                 // GADGET_OUTPUT_FILE
+    {KIND_TEXT,     GADGET_FLAGS_TEXT,     200, 207, 227,  18,    "file/_dir",               &label_font, TEXT_LIMIT,   0,               ""},                 // GADGET_FILE_DIR
+    {KIND_BUTTON,   GADGET_FLAGS_BUTTON,   4,   150, 111,  25,    "S_tart Kestrilon",        &label_font, 0,            0,               nullptr},            // GADGET_START
+    {KIND_BUTTON,   GADGET_FLAGS_BUTTON,   4,   180, 111,  25,    "Sta_rt all tests",        &label_font, 0,            0,               nullptr},            // GADGET_START_ALL
+    {KIND_END,      0,                     0,   0,   0,    0,     nullptr,                   nullptr,     0,            0,               nullptr},
 };
 static_assert(std::size(gadget_table) == GADGET_COUNT + 1);
+
+namespace {
+
+constexpr std::uint32_t kind_of(GadgetRole role)
+{
+    switch (role) {
+    case GadgetRole::CATEGORY: return KIND_CHOICE;
+    case GadgetRole::SWITCH: return KIND_CHECKBOX;
+    case GadgetRole::CHOICE: return KIND_CHOICE;
+    case GadgetRole::TEXT: return KIND_TEXT;
+    case GadgetRole::START: return KIND_BUTTON;
+    }
+    return KIND_END;
+}
+
+constexpr std::int32_t label_count(const char* const* list)
+{
+    std::int32_t count = 0;
+    while (list[count] != nullptr) {
+        ++count;
+    }
+    return count;
+}
+
+// The entries of the label list a choice row points to; -1 for any other pointer.
+constexpr std::int32_t entries_of(const void* list)
+{
+    for (const char* const* known : {category_labels, cpu_check_labels, image_mode_labels}) {
+        if (list == known) {
+            return label_count(known);
+        }
+    }
+    return -1;
+}
+
+// Each binding row is of its gadget's kind; a choice binds a switch to every
+// entry of its list; a text field's limit leaves room in its buffer for the
+// terminating zero; every row that stores a value has its field.
+constexpr bool bindings_match_gadgets()
+{
+    for (std::size_t id = 0; id < GADGET_COUNT; ++id) {
+        const GadgetBinding& binding = gadget_bindings[id];
+        const GadgetDef& gadget = gadget_table[id];
+        const bool has_number = binding.number != nullptr;
+        bool fits = gadget.kind == kind_of(binding.role);
+        switch (binding.role) {
+        case GadgetRole::CATEGORY: fits = fits && has_number && entries_of(gadget.third) == CATEGORY_COUNT; break;
+        case GadgetRole::SWITCH: fits = fits && has_number && binding.when_on != nullptr; break;
+        case GadgetRole::CHOICE: fits = fits && has_number && entries_of(gadget.third) == binding.entries; break;
+        case GadgetRole::TEXT: fits = fits && gadget.first < binding.text.size; break;
+        case GadgetRole::START: fits = fits && binding.run != RUN_MODE_NOTHING; break;
+        }
+        if (!fits) {
+            return false;
+        }
+    }
+    return std::size(gadget_bindings) == GADGET_COUNT;
+}
+
+static_assert(bindings_match_gadgets());
+
+}  // namespace
 
 const BevelBoxDef bevel_boxes[2] = {
     // style left top width height

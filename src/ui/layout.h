@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "launch/options.h"
+
 struct WindowDef {
     std::int16_t left;
     std::int16_t top;
@@ -42,6 +44,14 @@ enum GadgetKind : std::uint32_t {
     KIND_CHECKBOX = 2,
     KIND_CHOICE = 3,
     KIND_TEXT = 4,
+};
+
+// The gadgets' flags words, one for each kind of gadget; the host's toolkit
+// places each kind's label itself.
+enum : std::uint32_t {
+    GADGET_FLAGS_SELECTOR = 0x90,   // checkboxes and choice lists
+    GADGET_FLAGS_TEXT = 0x50,
+    GADGET_FLAGS_BUTTON = 0x410,
 };
 
 struct GadgetDef {
@@ -89,8 +99,9 @@ enum GadgetId : std::int32_t {
 
 extern const WindowDef window_def;
 extern const TextAttr label_font;
-extern const char* const category_labels[13];
-extern const char* const cpu_check_labels[5];
-extern const char* const image_mode_labels[4];
+// Each list ends with a null entry.
+extern const char* const category_labels[CATEGORY_COUNT + 1];
+extern const char* const cpu_check_labels[CPU_CHECK_COUNT + 1];
+extern const char* const image_mode_labels[IMAGE_MODE_COUNT + 1];
 extern const GadgetDef gadget_table[GADGET_COUNT + 1];
 extern const BevelBoxDef bevel_boxes[2];

@@ -3,6 +3,7 @@
 #include "launch/compose.h"
 #include "platform/exec.h"
 #include "platform/startup.h"
+#include "ui/gadget_bindings.h"
 #include "ui/gadget_rules.h"
 #include "ui/layout.h"
 
@@ -16,76 +17,36 @@ struct LoopState {
     std::int32_t run_mode = RUN_MODE_NOTHING;
 };
 
-std::int32_t OptionState::*switch_field(std::uint16_t code)
-{
-    switch (code) {
-    case GADGET_ALL_SUBDIRS: return &OptionState::all_subdirs;
-    case GADGET_SHOW_SYSINFO: return &OptionState::show_sysinfo;
-    case GADGET_FULL_PATH: return &OptionState::full_path;
-    case GADGET_MERGE_OUTPUTS: return &OptionState::merge_outputs;
-    case GADGET_NO_REQUESTER: return &OptionState::no_requester;
-    case GADGET_FORCE_HTML: return &OptionState::force_html;
-    case GADGET_VERBOSE: return &OptionState::verbose;
-    case GADGET_CPU_CHECK: return &OptionState::cpu_check;
-    case GADGET_IMAGE_MODE: return &OptionState::image_mode;
-    default: return nullptr;
-    }
-}
-
-void store_text(OptionState& options, std::uint16_t code, const char* text)
-{
-    switch (code) {
-    case GADGET_SUFFIX: copy_text(options.suffix, text); break;
-    case GADGET_COMPARE_LIST: copy_text(options.compare_list, text); break;
-    case GADGET_OUTPUT_FILE: copy_text(options.output_file, text); break;
-    case GADGET_FILE_DIR: copy_text(options.file_dir, text); break;
-    default: break;
-    }
-}
-
 void dispatch(OptionState& options, LoopState& loop, std::uint32_t msg_class, std::uint16_t code, Register value)
 {
     if (msg_class == CLASS_CLOSE_WINDOW) {
         loop.keep_running = 0;
         return;
     }
-    if (msg_class != CLASS_GADGET) {
+    if (msg_class != CLASS_GADGET || code >= GADGET_COUNT) {
         return;
     }
+    const GadgetBinding& binding = gadget_bindings[code];
     // Values are stored as they come; a checkbox's or choice's value is 32 bits.
     const auto number = static_cast<std::int32_t>(value);
-    switch (code) {
-    case GADGET_CATEGORY:
-        options.category = number;
+    switch (binding.role) {
+    case GadgetRole::CATEGORY:
+        options.*(binding.number) = number;
         select_category(options, number);
         break;
-    case GADGET_ALL_SUBDIRS:
-    case GADGET_SHOW_SYSINFO:
-    case GADGET_FULL_PATH:
-    case GADGET_MERGE_OUTPUTS:
-    case GADGET_NO_REQUESTER:
-    case GADGET_FORCE_HTML:
-    case GADGET_VERBOSE:
-    case GADGET_CPU_CHECK:
-    case GADGET_IMAGE_MODE:
-        options.*switch_field(code) = number;
+    case GadgetRole::SWITCH:
+    case GadgetRole::CHOICE:
+        options.*(binding.number) = number;
         break;
-    case GADGET_SUFFIX:
-    case GADGET_COMPARE_LIST:
-    case GADGET_OUTPUT_FILE:
-    case GADGET_FILE_DIR:
-        store_text(options, code, reinterpret_cast<const char*>(value));
+    case GadgetRole::TEXT:
+        copy_text(binding.text.of(options), binding.text.size, reinterpret_cast<const char*>(value));
         break;
-    case GADGET_START:
+    case GadgetRole::START:
         loop.keep_running = 0;
-        loop.run_mode = RUN_MODE_SINGLE;
-        break;
-    case GADGET_START_ALL:
-        loop.keep_running = 0;
-        options.category = CATEGORY_LIBRARIES;
-        loop.run_mode = RUN_MODE_ALL_TESTS;
-        break;
-    default:
+        loop.run_mode = binding.run;
+        if (binding.run == RUN_MODE_ALL_TESTS) {
+            options.category = CATEGORY_LIBRARIES;
+        }
         break;
     }
 }

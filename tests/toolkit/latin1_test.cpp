@@ -1,5 +1,4 @@
-// The toolkit's text conversions: what a text field keeps of what is typed or
-// pasted, and what reaches the program's ISO-8859-1 buffers.
+// What a text field keeps of what is typed or pasted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,22 +35,6 @@ TEST(FieldText, KeepsOnlyIso88591CharactersWithinTheLimit)
         EXPECT_EQ(kept.text, c.kept);
         EXPECT_EQ(kept.cursor, c.kept_cursor);
     }
-}
-
-TEST(FieldText, ConvertsToTheProgramsBufferWithoutWritingPastIt)
-{
-    char buffer[8];
-    std::fill(std::begin(buffer), std::end(buffer), '#');
-    utf8_to_latin1("caf\u00E9", buffer, 5);
-    EXPECT_STREQ(buffer, "caf\xE9");
-    std::fill(std::begin(buffer), std::end(buffer), '#');
-    utf8_to_latin1("caf\u00E9 au lait", buffer, 4);
-    EXPECT_STREQ(buffer, "caf");
-    EXPECT_EQ(buffer[4], '#');
-    utf8_to_latin1("a\u20ACb", buffer, sizeof buffer);
-    EXPECT_STREQ(buffer, "ab");
-    utf8_to_latin1("..\xC0\xAF..", buffer, sizeof buffer);
-    EXPECT_STREQ(buffer, "....");
 }
 
 }  // namespace

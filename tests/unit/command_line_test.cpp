@@ -91,7 +91,7 @@ TEST(ParseRedirection, ConsoleGivesPositionSizeAndTitle)
 {
     const CommandLine parsed = parse_command_line("Kestrilon \"Libs:\" " + CON);
     ASSERT_EQ(parsed.output.kind, TargetKind::CONSOLE);
-    const ConsoleSpec& console = parsed.output.console;
+    const ConsoleGeometry& console = parsed.output.console;
     EXPECT_EQ(console.left, 0);
     EXPECT_EQ(console.top, 0);
     EXPECT_EQ(console.width, 640);
@@ -103,7 +103,7 @@ TEST(ParseRedirection, ConsoleGivesPositionSizeAndTitle)
 
 TEST(ParseRedirection, ConsoleOptionsAfterTheTitle)
 {
-    const ConsoleSpec wait = parse_command_line("Kestrilon >con:10/20/300/100/Title/close/wait").output.console;
+    const ConsoleGeometry wait = parse_command_line("Kestrilon >con:10/20/300/100/Title/close/wait").output.console;
     EXPECT_EQ(wait.left, 10);
     EXPECT_EQ(wait.top, 20);
     EXPECT_EQ(wait.width, 300);

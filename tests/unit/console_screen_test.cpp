@@ -27,7 +27,7 @@ class ConsoleScreenOutput : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(ConsoleScreenOutput, ShowsThis)
 {
     const ScreenCase& c = GetParam();
-    ConsoleScreen screen;
+    ConsoleLine screen;
     std::string finished;
     ScreenUpdate update;
     for (const std::string& batch : c.batches) {
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Output, ConsoleScreenOutput, ::testing::ValuesIn(screen
 
 TEST(ConsoleScreenEnd, AnUnfinishedUtf8SequenceIsShownAsLatin1)
 {
-    ConsoleScreen screen;
+    ConsoleLine screen;
     ScreenUpdate update;
     feed_console(screen, "ab\xC3", update);
     EXPECT_EQ(update.current, "ab");
@@ -83,7 +83,7 @@ TEST(ConsoleScreenEnd, AnUnfinishedUtf8SequenceIsShownAsLatin1)
 
 TEST(ConsoleScreenEnd, AnEndlessLineIsBroken)
 {
-    ConsoleScreen screen;
+    ConsoleLine screen;
     ScreenUpdate update;
     feed_console(screen, std::string(CONSOLE_LINE_CELLS * 2 + 5, 'x'), update);
     EXPECT_EQ(update.finished_lines, 2u);

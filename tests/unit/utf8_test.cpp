@@ -1,6 +1,8 @@
-// The host's one UTF-8 decoder and ISO-8859-1 encoder.
+// The host's one module of text conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "host/text/utf8.h"
@@ -56,6 +58,22 @@ TEST(Utf8, EncodesLatin1AndEveryCodePointItDecodes)
         EXPECT_EQ(utf8_sequence(text, 0, decoded), static_cast<int>(text.size()));
         EXPECT_EQ(decoded, character);
     }
+}
+
+TEST(Utf8, ConvertsToTheProgramsLatin1BufferWithoutWritingPastIt)
+{
+    char buffer[8];
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    utf8_to_latin1("caf\u00E9", buffer, 5);
+    EXPECT_STREQ(buffer, "caf\xE9");
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    utf8_to_latin1("caf\u00E9 au lait", buffer, 4);
+    EXPECT_STREQ(buffer, "caf");
+    EXPECT_EQ(buffer[4], '#');
+    utf8_to_latin1("a\u20ACb", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "ab");
+    utf8_to_latin1("..\xC0\xAF..", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "....");
 }
 
 }  // namespace

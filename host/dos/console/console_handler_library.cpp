@@ -1,7 +1,7 @@
 // console.handler: the library record and its vectors, each reading its
 // arguments by its operation's record in host/dos/console_handler.h.
-// Honours: every field of ConsoleWindowSpec, the output descriptor and the
-// longest wait of PUMP_CONSOLE, and the ending's text. A null window or text
+// Honours: every field of ConsoleWindowRequest, the output descriptor, the
+// longest wait and the wake descriptor of PUMP_CONSOLE, and the ending's text. A null window or text
 // is ignored.
 #include "host/dos/console/console_window.h"
 #include "host/exec/library.h"
@@ -18,8 +18,8 @@ ConsoleWindow* window_of(const OsCall& call, const Operation& op)
 
 Register lvo_open_console(OsCall& call)
 {
-    const auto* spec = reinterpret_cast<const ConsoleWindowSpec*>(argument(call, console_lvo::OPEN_CONSOLE, 0));
-    return spec != nullptr ? reg(open_console_window(*spec)) : 0;
+    const auto* request = reinterpret_cast<const ConsoleWindowRequest*>(argument(call, console_lvo::OPEN_CONSOLE, 0));
+    return request != nullptr ? reg(open_console_window(*request)) : 0;
 }
 
 Register lvo_pump_console(OsCall& call)
@@ -30,7 +30,8 @@ Register lvo_pump_console(OsCall& call)
     }
     const int output = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::PUMP_CONSOLE, 1)));
     const int wait_ms = static_cast<int>(argument(call, console_lvo::PUMP_CONSOLE, 2));
-    return pump_console_window(*console, output, wait_ms);
+    const int wake = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::PUMP_CONSOLE, 3)));
+    return pump_console_window(*console, output, wait_ms, wake);
 }
 
 Register lvo_show_ending(OsCall& call)

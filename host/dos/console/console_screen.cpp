@@ -6,55 +6,55 @@ namespace {
 
 constexpr std::size_t TAB_WIDTH = 8;
 
-void finish_line(ConsoleScreen& screen, ScreenUpdate& update)
+void finish_line(ConsoleLine& line, ScreenUpdate& update)
 {
-    for (const char32_t character : screen.line) {
+    for (const char32_t character : line.cells) {
         append_utf8(update.finished, character);
     }
     update.finished += '\n';
     ++update.finished_lines;
-    screen.line.clear();
-    screen.column = 0;
+    line.cells.clear();
+    line.column = 0;
 }
 
-void put(ConsoleScreen& screen, char32_t character, ScreenUpdate& update)
+void put(ConsoleLine& line, char32_t character, ScreenUpdate& update)
 {
-    if (screen.column >= CONSOLE_LINE_CELLS) {
-        finish_line(screen, update);
+    if (line.column >= CONSOLE_LINE_CELLS) {
+        finish_line(line, update);
     }
-    if (screen.column < screen.line.size()) {
-        screen.line[screen.column] = character;
+    if (line.column < line.cells.size()) {
+        line.cells[line.column] = character;
     } else {
-        screen.line.push_back(character);
+        line.cells.push_back(character);
     }
-    ++screen.column;
+    ++line.column;
 }
 
-void control(ConsoleScreen& screen, unsigned char byte, ScreenUpdate& update)
+void control(ConsoleLine& line, unsigned char byte, ScreenUpdate& update)
 {
     switch (byte) {
     case '\n':
-        finish_line(screen, update);
+        finish_line(line, update);
         break;
     case '\r':
-        screen.column = 0;
+        line.column = 0;
         break;
     case '\b':
-        if (screen.column > 0) {
-            --screen.column;
+        if (line.column > 0) {
+            --line.column;
         }
         break;
     case '\t': {
-        std::size_t next = (screen.column / TAB_WIDTH + 1) * TAB_WIDTH;
+        std::size_t next = (line.column / TAB_WIDTH + 1) * TAB_WIDTH;
         next = next < CONSOLE_LINE_CELLS ? next : CONSOLE_LINE_CELLS;
-        while (screen.line.size() < next) {
-            screen.line.push_back(U' ');
+        while (line.cells.size() < next) {
+            line.cells.push_back(U' ');
         }
-        screen.column = next;
+        line.column = next;
         break;
     }
     case 0x1B:
-        screen.escape = EscapeState::ESCAPE;
+        line.escape = EscapeState::ESCAPE;
         break;
     default:   // other control characters show nothing
         break;
@@ -63,32 +63,32 @@ void control(ConsoleScreen& screen, unsigned char byte, ScreenUpdate& update)
 
 // Takes one byte of an escape sequence; false when the byte does not belong
 // to it and is to be read as ordinary output.
-bool take_escape_byte(ConsoleScreen& screen, unsigned char byte)
+bool take_escape_byte(ConsoleLine& line, unsigned char byte)
 {
-    const EscapeState state = screen.escape;
-    screen.escape = EscapeState::NONE;
+    const EscapeState state = line.escape;
+    line.escape = EscapeState::NONE;
     switch (state) {
     case EscapeState::ESCAPE:
         if (byte == '[') {
-            screen.escape = EscapeState::CONTROL_SEQUENCE;
+            line.escape = EscapeState::CONTROL_SEQUENCE;
         } else if (byte == ']') {
-            screen.escape = EscapeState::OPERATING_SYSTEM;
+            line.escape = EscapeState::OPERATING_SYSTEM;
         } else if (byte >= 0x20 && byte <= 0x2F) {
-            screen.escape = EscapeState::INTERMEDIATE;
+            line.escape = EscapeState::INTERMEDIATE;
         } else if (byte < 0x30 || byte > 0x7E) {
             return false;
         }
         return true;
     case EscapeState::INTERMEDIATE:
         if (byte >= 0x20 && byte <= 0x2F) {
-            screen.escape = EscapeState::INTERMEDIATE;
+            line.escape = EscapeState::INTERMEDIATE;
         } else if (byte < 0x30 || byte > 0x7E) {
             return false;
         }
         return true;
     case EscapeState::CONTROL_SEQUENCE:
         if (byte >= 0x20 && byte <= 0x3F) {
-            screen.escape = EscapeState::CONTROL_SEQUENCE;
+            line.escape = EscapeState::CONTROL_SEQUENCE;
         } else if (byte < 0x40 || byte > 0x7E) {
             return false;
         }
@@ -99,9 +99,9 @@ bool take_escape_byte(ConsoleScreen& screen, unsigned char byte)
             return false;
         }
         if (byte == 0x1B) {
-            screen.escape = EscapeState::OPERATING_SYSTEM_ESCAPE;
+            line.escape = EscapeState::OPERATING_SYSTEM_ESCAPE;
         } else if (byte != 0x07) {
-            screen.escape = EscapeState::OPERATING_SYSTEM;
+            line.escape = EscapeState::OPERATING_SYSTEM;
         }
         return true;
     case EscapeState::OPERATING_SYSTEM_ESCAPE:
@@ -114,45 +114,45 @@ bool take_escape_byte(ConsoleScreen& screen, unsigned char byte)
 
 // A byte that is no part of valid UTF-8: ISO-8859-1, whose C1 range is
 // control characters, 0x9B among them as the one-byte control sequence start.
-void single_byte(ConsoleScreen& screen, unsigned char byte, ScreenUpdate& update)
+void single_byte(ConsoleLine& line, unsigned char byte, ScreenUpdate& update)
 {
     if (byte == 0x9B) {
-        screen.escape = EscapeState::CONTROL_SEQUENCE;
+        line.escape = EscapeState::CONTROL_SEQUENCE;
     } else if (byte >= 0xA0) {
-        put(screen, byte, update);
+        put(line, byte, update);
     }
 }
 
-void show_current(const ConsoleScreen& screen, ScreenUpdate& update)
+void show_current(const ConsoleLine& line, ScreenUpdate& update)
 {
     update.current.clear();
-    for (const char32_t character : screen.line) {
+    for (const char32_t character : line.cells) {
         append_utf8(update.current, character);
     }
 }
 
 }  // namespace
 
-void feed_console(ConsoleScreen& screen, std::string_view bytes, ScreenUpdate& update)
+void feed_console(ConsoleLine& line, std::string_view bytes, ScreenUpdate& update)
 {
     std::string joined;
-    if (!screen.partial.empty()) {
-        joined = screen.partial + std::string(bytes);
-        screen.partial.clear();
+    if (!line.partial.empty()) {
+        joined = line.partial + std::string(bytes);
+        line.partial.clear();
         bytes = joined;
     }
     std::size_t at = 0;
     while (at < bytes.size()) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (screen.escape != EscapeState::NONE && take_escape_byte(screen, byte)) {
+        if (line.escape != EscapeState::NONE && take_escape_byte(line, byte)) {
             ++at;
             continue;
         }
         if (byte < 0x80) {
             if (byte >= 0x20 && byte != 0x7F) {
-                put(screen, byte, update);
+                put(line, byte, update);
             } else {
-                control(screen, byte, update);
+                control(line, byte, update);
             }
             ++at;
             continue;
@@ -160,25 +160,25 @@ void feed_console(ConsoleScreen& screen, std::string_view bytes, ScreenUpdate& u
         char32_t character = 0;
         const int length = utf8_sequence(bytes, at, character);
         if (length == UTF8_INCOMPLETE) {
-            screen.partial = std::string(bytes.substr(at));
+            line.partial = std::string(bytes.substr(at));
             break;
         }
         if (length > 0) {
-            put(screen, character, update);
+            put(line, character, update);
             at += static_cast<std::size_t>(length);
         } else {
-            single_byte(screen, byte, update);
+            single_byte(line, byte, update);
             ++at;
         }
     }
-    show_current(screen, update);
+    show_current(line, update);
 }
 
-void end_console_output(ConsoleScreen& screen, ScreenUpdate& update)
+void end_console_output(ConsoleLine& line, ScreenUpdate& update)
 {
-    for (const char c : screen.partial) {
-        single_byte(screen, static_cast<unsigned char>(c), update);
+    for (const char c : line.partial) {
+        single_byte(line, static_cast<unsigned char>(c), update);
     }
-    screen.partial.clear();
-    show_current(screen, update);
+    line.partial.clear();
+    show_current(line, update);
 }

@@ -15,8 +15,9 @@ constexpr std::size_t CONSOLE_LINE_CELLS = 4096;
 
 enum class EscapeState { NONE, ESCAPE, INTERMEDIATE, CONTROL_SEQUENCE, OPERATING_SYSTEM, OPERATING_SYSTEM_ESCAPE };
 
-struct ConsoleScreen {
-    std::vector<char32_t> line;   // the line being written, one character per column
+// The line a tool is writing, and where its output stands in it.
+struct ConsoleLine {
+    std::vector<char32_t> cells;  // the line being written, one character per column
     std::size_t column = 0;
     EscapeState escape = EscapeState::NONE;
     std::string partial;          // the start of a UTF-8 sequence that the next bytes may complete
@@ -29,6 +30,6 @@ struct ScreenUpdate {
     std::string current;              // the line being written, in place of the one shown before
 };
 
-void feed_console(ConsoleScreen& screen, std::string_view bytes, ScreenUpdate& update);
+void feed_console(ConsoleLine& line, std::string_view bytes, ScreenUpdate& update);
 // At the end of the output: a UTF-8 sequence left incomplete is shown as ISO-8859-1.
-void end_console_output(ConsoleScreen& screen, ScreenUpdate& update);
+void end_console_output(ConsoleLine& line, ScreenUpdate& update);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/text/utf8.h"
+
 namespace {
 
 // The scrollback is trimmed in steps, so that a flood of output does not
@@ -107,13 +109,7 @@ std::string last_output_lines(const ConsoleText& console, std::size_t lines, std
         const std::size_t start = feed == std::string::npos ? 0 : feed + 1;
         std::string line = output.substr(start, end - start);
         if (!line.empty()) {
-            if (line.size() > width) {
-                std::size_t cut = width;
-                while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
-                    --cut;
-                }
-                line.resize(cut);
-            }
+            line.resize(utf8_cut(line, width));
             kept.push_back(line);
         }
         end = feed == std::string::npos ? 0 : feed;

@@ -23,14 +23,14 @@ namespace {
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 constexpr std::size_t READ_BATCH = 4 * READ_CHUNK;
 
-constexpr Fl_Font TEXT_FONT = FL_COURIER;
-constexpr Fl_Fontsize TEXT_SIZE = 12;
+constexpr Fl_Font OUTPUT_FONT = FL_COURIER;
+constexpr Fl_Fontsize OUTPUT_FONT_SIZE = 12;
 
 //                                                    colour           font                  size at 1x
 const Fl_Text_Display::Style_Table_Entry styles[] = {
-    /* STYLE_OUTPUT  */ {FL_FOREGROUND_COLOR, TEXT_FONT, TEXT_SIZE, 0},
-    /* STYLE_COMMAND */ {FL_DARK_BLUE, FL_COURIER_BOLD, TEXT_SIZE, 0},
-    /* STYLE_NOTE    */ {FL_DARK_RED, FL_COURIER_BOLD, TEXT_SIZE, 0},
+    /* STYLE_OUTPUT  */ {FL_FOREGROUND_COLOR, OUTPUT_FONT, OUTPUT_FONT_SIZE, 0},
+    /* STYLE_COMMAND */ {FL_DARK_BLUE, FL_COURIER_BOLD, OUTPUT_FONT_SIZE, 0},
+    /* STYLE_NOTE    */ {FL_DARK_RED, FL_COURIER_BOLD, OUTPUT_FONT_SIZE, 0},
 };
 static_assert(std::size(styles) == STYLE_NOTE - STYLE_OUTPUT + 1);
 
@@ -140,9 +140,9 @@ void on_output(int fd, void* data)
         break;
     }
     ScreenUpdate update;
-    feed_console(console.screen, bytes, update);
+    feed_console(console.line, bytes, update);
     if (ended) {
-        end_console_output(console.screen, update);
+        end_console_output(console.line, update);
     }
     auto* view = static_cast<ConsoleView*>(console.view);
     const bool following = view->at_end();
@@ -178,20 +178,20 @@ void watch(ConsoleWindow& console, int output)
 
 }  // namespace
 
-ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec)
+ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
 {
     if (!open_fltk_display()) {
         return nullptr;
     }
     auto* console = new ConsoleWindow;
-    start_console_text(console->text, spec.command_line);
-    const ScaledRect place = scaled_rect(spec.left, spec.top, spec.width, spec.height);
+    start_console_text(console->text, request.command_line);
+    const ScaledRect place = scaled_rect(request.left, request.top, request.width, request.height);
     auto* window = new Fl_Double_Window(place.x, place.y, place.w, place.h);
-    window->copy_label(spec.title);
+    window->copy_label(request.title);
     auto* view = new ConsoleView(0, 0, place.w, place.h, *console);
     view->box(FL_FLAT_BOX);
-    view->textfont(TEXT_FONT);
-    view->textsize(static_cast<Fl_Fontsize>(scaled(TEXT_SIZE)));
+    view->textfont(OUTPUT_FONT);
+    view->textsize(static_cast<Fl_Fontsize>(scaled(OUTPUT_FONT_SIZE)));
     view->scrollbar_width(scaled(Fl::scrollbar_size()));
     view->buffer(console->text.text);
     view->highlight_data(console->text.style, scaled_styles(),
@@ -210,10 +210,17 @@ ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec)
     return console;
 }
 
-Register pump_console_window(ConsoleWindow& console, int output, int wait_ms)
+Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, int wake)
 {
     watch(console, output);
+    // Only for ending the wait: the caller reads what `wake` tells.
+    if (wake >= 0) {
+        Fl::add_fd(wake, FL_READ, [](FL_SOCKET, void*) {}, nullptr);
+    }
     Fl::wait(wait_ms / 1000.0);
+    if (wake >= 0) {
+        Fl::remove_fd(wake, FL_READ);
+    }
     const Register events = console.events;
     // A closed window stays closed; the other events are told once.
     console.events &= CONSOLE_CLOSED;

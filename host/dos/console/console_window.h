@@ -15,7 +15,7 @@ struct ConsoleWindow {
     Fl_Window* window = nullptr;
     Fl_Text_Display* view = nullptr;
     ConsoleText text;
-    ConsoleScreen screen;
+    ConsoleLine line;
     int watched = -1;            // the descriptor whose output is shown
     bool output_ended = false;
     Register events = 0;         // what happened since the last pump
@@ -23,9 +23,10 @@ struct ConsoleWindow {
 };
 
 // Null when there is no display to open the window on.
-ConsoleWindow* open_console_window(const ConsoleWindowSpec& spec);
-// Shows what `output` delivers and handles events for up to `wait_ms`;
-// returns the CONSOLE_* bits of what happened.
-Register pump_console_window(ConsoleWindow& console, int output, int wait_ms);
+ConsoleWindow* open_console_window(const ConsoleWindowRequest& request);
+// Shows what `output` delivers and handles events for up to `wait_ms`, less
+// when `wake` (-1: none) becomes readable; returns the CONSOLE_* bits of what
+// happened.
+Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, int wake);
 void show_console_ending(ConsoleWindow& console, const char* ending);
 void close_console_window(ConsoleWindow* console);

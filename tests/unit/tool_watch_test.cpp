@@ -1,0 +1,321 @@
+// The tool's watch: a break and the break sequence, what the tool leaves
+// behind, a stopped tool, and the program's end while a tool runs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/exec/signals.h"
+#include "platform/exec.h"
+#include "tests/unit/runner_fixture.h"
+
+namespace {
+
+struct BreakCase {
+    const char* name;
+    std::string tool;
+    Register user_action;
+    std::string ending;        // empty: the user closed the console, nothing is shown
+    std::chrono::milliseconds earliest;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunnerBreak : public RunnerTest, public ::testing::WithParamInterface<BreakCase> {};
+
+// A break (Ctrl-C, or closing the console) goes to the tool's process group
+// as SIGINT, then SIGTERM after two seconds and SIGKILL after two more.
+TEST_P(RunnerBreak, EndsTheTool)
+{
+    const BreakCase& c = GetParam();
+    write_tool("Kestrilon", c.tool);
+    console_.trigger = "ready";
+    console_.user_action = c.user_action;
+    EXPECT_EQ(run("Kestrilon" + CON), 0);
+    const auto taken = Clock::now() - console_.triggered_at;
+    ASSERT_TRUE(console_.triggered);
+    EXPECT_GE(taken, c.earliest);
+    EXPECT_LT(taken, c.earliest + 1500ms);
+    if (c.ending.empty()) {
+        EXPECT_TRUE(console_.endings.empty());
+    } else {
+        EXPECT_EQ(console_.endings, std::vector<std::string>{c.ending});
+    }
+    // Closing the running tool's console stops the launch with the program's
+    // break; Ctrl-C in it stops only its tool.
+    EXPECT_EQ(break_pending(), c.user_action == CONSOLE_CLOSED);
+    // After a break the end shows nothing more; else the stopped line's console waits.
+    end_program();
+    set_signal(0, SIGBREAKF_CTRL_C);
+    EXPECT_EQ(console_.closed, 1);
+    EXPECT_EQ(console_.opened, 1);
+}
+
+// The tool's helpers (sleep) are in its group and end with it.
+const BreakCase break_cases[] = {
+    {"CtrlC", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK, "Kestrilon: stopped by signal 2 (Interrupt)",
+     0ms},
+    {"ClosingTheConsole", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_CLOSED, "", 0ms},
+    {"AfterTheToolClosedItsOutput", "echo ready\nexec >&- 2>&-\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
+     "Kestrilon: stopped by signal 2 (Interrupt)", 0ms},
+    {"IgnoringSigint", "trap '' INT\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
+     "Kestrilon: stopped by signal 15 (Terminated)", 2000ms},
+    {"IgnoringSigintAndSigterm", "trap '' INT TERM\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
+     "Kestrilon: stopped by signal 9 (Killed)", 4000ms},
+};
+
+std::string break_name(const ::testing::TestParamInfo<BreakCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, RunnerBreak, ::testing::ValuesIn(break_cases), break_name);
+
+struct LeftoverCase {
+    const char* name;
+    std::string tool;   // writes the pid of what it leaves behind to "$0.left"
+    std::string output;
+    std::chrono::milliseconds earliest;   // from the start of the line until Execute returns
+    std::chrono::milliseconds latest;
+    bool outlives;      // what it left behind is still running when Execute returns
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RunnerLeftover : public RunnerTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+// Execute follows the tool, not its output: a tool that closes its output
+// early is still waited for. What it leaves behind in its session gets the
+// break sequence from the tool's end on (SIGINT, SIGTERM 2 s later, SIGKILL
+// after 2 more), and is shown while it writes; only a process that left the
+// session on purpose outlives the line.
+TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolAndWhatItLeftHaveEnded)
+{
+    const LeftoverCase& c = GetParam();
+    write_tool("Kestrilon", "echo $$ > \"$0.group\"\n" + c.tool);
+    const auto start = Clock::now();
+    EXPECT_EQ(run("Kestrilon -1" + CON), -1);
+    const auto taken = Clock::now() - start;
+    const std::string left = read_file(folder_ + "/Kestrilon.left");
+    const pid_t leftover = left.empty() ? 0 : static_cast<pid_t>(std::stol(left));
+    errno = 0;
+    const bool running = leftover > 0 && kill(leftover, 0) == 0;
+    const int lookup_error = errno;
+    kill(-static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.group"))), SIGKILL);
+    if (running) {
+        // should it outlive the line: as the orphans' reaper, the runner is its parent now
+        kill(leftover, SIGKILL);
+        waitpid(leftover, nullptr, 0);
+    }
+    if (leftover > 0) {
+        EXPECT_EQ(running, c.outlives);
+        EXPECT_EQ(lookup_error, c.outlives ? 0 : ESRCH);
+    }
+    EXPECT_GE(taken, c.earliest);
+    EXPECT_LT(taken, c.latest);
+    EXPECT_EQ(console_.output.substr(0, c.output.size()), c.output);
+    EXPECT_TRUE(console_.endings.empty());
+    EXPECT_EQ(console_.closed, 1);
+}
+
+const LeftoverCase leftover_cases[] = {
+    {"ClosesItsOutputEarly", "echo early\nexec >&- 2>&-\nsleep 1\n", "early\n", 1000ms, 1500ms, false},
+    {"LeavesAQuietChild", "sleep 30 &\necho $! > \"$0.left\"\necho done\n", "done\n", 0ms, 800ms, false},
+    {"LeavesAChattyChild", "(while :; do echo tick; sleep 0.05; done) &\necho $! > \"$0.left\"\nsleep 0.1\n",
+     "tick\n", 0ms, 800ms, false},
+    // The shell starts it with SIGINT ignored; SIGTERM ends it.
+    {"LeavesAChildDeafToTheHangUp",
+     "(trap '' HUP; while :; do echo tick; sleep 0.05; done) &\necho $! > \"$0.left\"\nsleep 0.1\n", "tick\n",
+     2000ms, 2800ms, false},
+    {"LeavesAChildThatOnlySigkillEnds",
+     "(trap '' HUP INT TERM; exec sleep 30) &\necho $! > \"$0.left\"\nsleep 0.2\n", "", 4200ms, 5000ms, false},
+    {"LeavesADaemonInASessionOfItsOwn", "setsid sleep 30 &\necho $! > \"$0.left\"\nsleep 0.1\n", "", 0ms, 800ms,
+     true},
+};
+
+std::string leftover_name(const ::testing::TestParamInfo<LeftoverCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Leftovers, RunnerLeftover, ::testing::ValuesIn(leftover_cases), leftover_name);
+
+// Ctrl-C in the program's terminal reaches the program only: the tool has a
+// process group of its own. The runner passes the break on, the console does
+// not wait to be closed, and the lines after it start nothing.
+class RunnerProgramBreak : public RunnerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        RunnerTest::SetUp();
+        sigaction(SIGINT, nullptr, &old_interrupt_);
+        install_break_handler();
+    }
+    void TearDown() override
+    {
+        set_signal(0, SIGBREAKF_CTRL_C);
+        sigaction(SIGINT, &old_interrupt_, nullptr);
+        RunnerTest::TearDown();
+    }
+
+    struct sigaction old_interrupt_ = {};
+};
+
+TEST_P(RunnerProgramBreak, StopsTheToolAndTheLinesAfterIt)
+{
+    console_.display = GetParam();
+    write_tool("Kestrilon", record_argv_command(record_) + "while :; do sleep 0.1; done\n");
+    const std::string line = "Kestrilon -1" + CON;
+    const std::string err = folder_ + "/stderr.txt";
+    Clock::time_point sent;
+    std::thread terminal([&] {
+        while (read_file(record_).empty()) {
+            std::this_thread::sleep_for(10ms);
+        }
+        std::this_thread::sleep_for(200ms);
+        sent = Clock::now();
+        kill(getpid(), SIGINT);
+    });
+    std::int32_t first = 1;
+    std::int32_t second = 1;
+    std::int32_t third = 1;
+    {
+        CapturedStream captured_out(STDOUT_FILENO, folder_ + "/stdout.txt");
+        CapturedStream captured_err(STDERR_FILENO, err);
+        first = run(line);
+        terminal.join();
+        EXPECT_LT(Clock::now() - sent, 1s);
+        second = run(line);
+        third = run(line);
+    }
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(third, 0);
+    EXPECT_EQ(recorded(), std::vector<Args>{{"-1"}});
+    EXPECT_EQ(console_.opened, 1);
+    EXPECT_EQ(console_.closed, console_.display ? 1 : 0);
+    EXPECT_TRUE(console_.endings.empty());
+    EXPECT_EQ(read_file(err),
+              std::string(console_.display ? ""
+                                           : "KestrilonGUI: no console window (no display): the tool's output goes "
+                                             "to standard output\n")
+                  + "KestrilonGUI: Kestrilon: stopped by signal 2 (Interrupt)\n"
+                  + "KestrilonGUI: break: \"" + line + "\" and the lines after it are not run\n");
+    // The request is still there for the start-up, which ends the program with 20.
+    EXPECT_TRUE(break_pending());
+}
+
+std::string console_name(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "InTheConsole" : "WithoutADisplay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, RunnerProgramBreak, ::testing::Bool(), console_name);
+
+using RunnerExitDeathTest = RunnerTest;
+
+// However the program ends while a tool runs (here from inside the console's
+// event handling, as a lost display ends it), the tool gets a break, and one
+// that ignores it SIGTERM, and is reaped: it is not left running.
+TEST_F(RunnerExitDeathTest, TheProgramsEndStopsTheRunningTool)
+{
+    struct Case {
+        const char* name;
+        const char* traps;
+        const char* signal_seen;
+    };
+    const Case cases[] = {
+        {"Breakable", "trap 'echo INT >> \"$0.log\"; exit 1' INT\n", "INT\n"},
+        {"IgnoringSigint", "trap 'echo INT >> \"$0.log\"' INT\ntrap 'echo TERM >> \"$0.log\"; exit 1' TERM\n",
+         "INT\nTERM\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_tool(c.name, std::string(c.traps) + "echo $$ > \"$0.pid\"\necho ready\nwhile :; do sleep 0.1; done\n");
+        console_.trigger = "ready";
+        console_.exit_on_trigger = true;
+        EXPECT_EXIT(run(std::string(c.name) + CON), ::testing::ExitedWithCode(StandInConsole::EXIT_ON_TRIGGER), "");
+        const std::string tool = folder_ + "/" + c.name;
+        EXPECT_EQ(read_file(tool + ".log"), c.signal_seen);
+        const pid_t pid = static_cast<pid_t>(std::stol(read_file(tool + ".pid")));
+        errno = 0;
+        EXPECT_EQ(kill(pid, 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+        kill(-pid, SIGKILL);   // should it have been left running
+    }
+}
+
+class RunnerEndSignalDeathTest : public RunnerTest, public ::testing::WithParamInterface<int> {};
+
+// SIGTERM, SIGHUP or SIGQUIT to the program while a tool runs: the tool gets
+// the break and is reaped, then the program ends by the same signal. Before
+// and after a run the signals keep their dispositions.
+TEST_P(RunnerEndSignalDeathTest, TheToolIsStoppedAndTheProgramEndsByTheSignal)
+{
+    const int signal = GetParam();
+    EXPECT_EQ(run("Kestrilon -1" + CON), -1);
+    struct sigaction after = {};
+    sigaction(signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+
+    write_tool("Kestrilon",
+               "trap 'echo INT >> \"$0.log\"; exit 1' INT\necho $$ > \"$0.pid\"\necho ready\n"
+               "while :; do sleep 0.1; done\n");
+    console_.trigger = "ready";
+    console_.signal_on_trigger = signal;
+    EXPECT_EXIT(run("Kestrilon" + CON), ::testing::KilledBySignal(signal), "");
+    const std::string tool = folder_ + "/Kestrilon";
+    EXPECT_EQ(read_file(tool + ".log"), "INT\n");
+    const pid_t pid = static_cast<pid_t>(std::stol(read_file(tool + ".pid")));
+    errno = 0;
+    EXPECT_EQ(kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+    kill(-pid, SIGKILL);   // should it have been left running
+}
+
+std::string signal_name(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == SIGTERM ? "Sigterm" : info.param == SIGHUP ? "Sighup" : "Sigquit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RunnerEndSignalDeathTest, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT),
+                         signal_name);
+
+// A tool that stops itself is said to be stopped, and a break continues it,
+// so that its SIGINT arrives at once.
+TEST_F(RunnerTest, AStoppedToolIsSaidAndABreakEndsIt)
+{
+    write_tool("Kestrilon", "(sleep 0.3; echo ready) &\nkill -STOP $$\nwhile :; do sleep 0.1; done\n");
+    console_.trigger = "ready";
+    console_.user_action = CONSOLE_BREAK;
+    const std::string err = folder_ + "/stderr.txt";
+    {
+        CapturedStream captured_err(STDERR_FILENO, err);
+        EXPECT_EQ(run("Kestrilon" + CON), 0);
+    }
+    ASSERT_TRUE(console_.triggered);
+    EXPECT_LT(Clock::now() - console_.triggered_at, 1500ms);
+    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: stopped by signal 2 (Interrupt)"});
+    EXPECT_EQ(read_file(err), "KestrilonGUI: Kestrilon: stopped by signal 19 (Stopped (signal)); a break (Ctrl-C) or "
+                              "closing its console ends it\n");
+}
+
+}  // namespace
