@@ -16,7 +16,6 @@
 class Fl_Widget;
 class Fl_Double_Window;
 class CaptionWidget;
-class TextWidget;
 struct GadgetList;
 
 // The program's handle for the opened display. The connection itself is

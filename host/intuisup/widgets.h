@@ -1,5 +1,7 @@
 // The FLTK widgets the gadgets are made of. Each draws its whole area, with
-// the gadget's host font and its label's underlined shortcut letter.
+// the gadget's host font and its label's underlined shortcut letter. A
+// widget knows only its gadget's record; it reports through the FLTK
+// callback and, a text field, the report function its gadget list gives it.
 #pragma once
 
 #include <FL/Fl_Button.H>
@@ -84,7 +86,10 @@ private:
 // It pastes by itself (see paste.h): FLTK's paste overruns on large texts.
 class TextWidget : public Fl_Input {
 public:
-    TextWidget(Gadget& gadget, int x, int y, int w, int h);
+    // Hands the field's text to the program.
+    using Report = void (*)(Gadget& gadget);
+
+    TextWidget(Gadget& gadget, Report report, int x, int y, int w, int h);
     ~TextWidget() override;
     int handle(int event) override;
 
@@ -93,5 +98,6 @@ private:
     void take_drop();
 
     Gadget& gadget_;
+    Report report_;
     bool dropping_ = false;   // a drop was accepted; its text is the next paste
 };
