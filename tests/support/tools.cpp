@@ -48,8 +48,9 @@ int status_of(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Starts `words` with standard output (and, when `both`, errors) on `out`.
-pid_t start(const Words& words, const std::string& display, int out, bool both)
+// Starts `words` with standard output on `out` and errors on `errors`, or
+// on ours where that is -1.
+pid_t start(const Words& words, const std::string& display, int out, int errors)
 {
     if (words.empty()) {
         return -1;
@@ -61,8 +62,8 @@ pid_t start(const Words& words, const std::string& display, int out, bool both)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-    if (both) {
-        posix_spawn_file_actions_adddup2(&actions, out, STDERR_FILENO);
+    if (errors >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
     }
     pid_t pid = -1;
     const int failure = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -78,8 +79,21 @@ int run_tool(const Words& words, const std::string& display)
     if (null < 0) {
         return -1;
     }
-    const pid_t pid = start(words, display, null, false);
+    const pid_t pid = start(words, display, null, -1);
     close(null);
+    return pid < 0 ? -1 : status_of(pid);
+}
+
+int run_tool_into(const Words& words, const std::string& output_path, const std::string& errors_path)
+{
+    const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int errors = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t pid = out >= 0 && errors >= 0 ? start(words, {}, out, errors) : -1;
+    for (const int file : {out, errors}) {
+        if (file >= 0) {
+            close(file);
+        }
+    }
     return pid < 0 ? -1 : status_of(pid);
 }
 
@@ -90,7 +104,7 @@ int run_tool_output(const Words& words, std::string& output, const std::string& 
     if (pipe2(ends, O_CLOEXEC) != 0) {
         return -1;
     }
-    const pid_t pid = start(words, display, ends[1], true);
+    const pid_t pid = start(words, display, ends[1], ends[1]);
     close(ends[1]);
     char buffer[4096];
     for (;;) {

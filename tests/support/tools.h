@@ -1,6 +1,6 @@
-// Programs a test runs (xdotool, xprop, import, ldd), started directly with
-// their words as argv, never through a shell: a text with a quote, a space or
-// a `$` reaches the program as one whole word.
+// Programs a test runs (xdotool, xprop, import, ldd, the program itself),
+// started directly with their words as argv, never through a shell: a text
+// with a quote, a space or a `$` reaches the program as one whole word.
 #pragma once
 
 #include <string>
@@ -16,6 +16,10 @@ int run_tool(const Words& words, const std::string& display = {});
 
 // The same, its standard output and errors read into `output`.
 int run_tool_output(const Words& words, std::string& output, const std::string& display = {});
+
+// The same, its standard output and errors written to the files at these
+// paths (created or emptied), DISPLAY as ours.
+int run_tool_into(const Words& words, const std::string& output_path, const std::string& errors_path);
 
 // xdotool on `display` with `arguments`, each one word of its own.
 int xdotool(const std::string& display, const Words& arguments);
