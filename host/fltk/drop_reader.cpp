@@ -18,6 +18,9 @@ const char* const DROP_TEXT_TYPES[] = {
 
 namespace {
 
+// Fl::e_text between drops, as FLTK leaves it pointing at a buffer of its own.
+char no_text[] = "";
+
 // What a widget of FLTK's own gets of a drop, as a paste.
 constexpr std::size_t PLAIN_CAP = 64 * 1024;
 // More types than anyone offers; XdndTypeList is read up to this many.
@@ -117,6 +120,8 @@ bool paste_plain(Fl_Widget& widget, const SelectionBytes& read)
     Fl::e_number = FL_PASTE;
     const bool taken = widget.handle(FL_PASTE) != 0;
     Fl::e_number = event;
+    Fl::e_text = no_text;
+    Fl::e_length = 0;
     return taken;
 }
 
@@ -146,7 +151,7 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
         return;
     }
     // The widget under the pointer takes the release, as from FLTK.
-    Fl::e_text = const_cast<char*>("");
+    Fl::e_text = no_text;
     Fl::e_length = 0;
     Fl_Widget* const widget = Fl::handle(FL_DND_RELEASE, &window) != 0 ? Fl::belowmouse() : nullptr;
     if (widget == nullptr) {
