@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/fltk/display.h"
+#include "host/fltk/drop_reader.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ ScreenContext* open_host_screen()
         return nullptr;
     }
     context->display = fl_display;
+    read_drops();
     return context;
 }
 
