@@ -17,6 +17,7 @@ struct Reader {
     bool active = false;    // a read or a drain is under way
     bool incremental = false;
     SelectionReceiver receiver = nullptr;   // null once the receiver has its bytes
+    SelectionEnded ended = nullptr;
     void* context = nullptr;
     std::size_t cap = 0;
     SelectionBytes read{};
@@ -43,12 +44,25 @@ void deliver(SelectionStatus status)
     }
 }
 
+// The read is over; the receiver may start the next one, so what the end
+// calls is taken first.
+void end_read(SelectionStatus status)
+{
+    const SelectionEnded ended = reader.ended;
+    void* const context = reader.context;
+    reader.ended = nullptr;
+    reader.active = false;
+    deliver(status);
+    if (ended != nullptr) {
+        ended(context);
+    }
+}
+
 void timed_out(void*)
 {
     XDeleteProperty(fl_display, reader.window, reader.property);
     XFlush(fl_display);
-    reader.active = false;
-    deliver(SelectionStatus::TIMED_OUT);
+    end_read(SelectionStatus::TIMED_OUT);
 }
 
 void restart_timeout()
@@ -57,12 +71,10 @@ void restart_timeout()
     Fl::add_timeout(ANSWER_SECONDS, timed_out);
 }
 
-// The read is over; the receiver may start the next one.
 void finish(SelectionStatus status)
 {
     Fl::remove_timeout(timed_out);
-    reader.active = false;
-    deliver(status);
+    end_read(status);
 }
 
 // Appends up to the cap of what the property holds; false when it holds no
@@ -188,7 +200,7 @@ bool make_requestor()
 }  // namespace
 
 bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, SelectionReceiver receiver,
-                    void* context)
+                    void* context, SelectionEnded ended)
 {
     if (reader.active || !make_requestor()) {
         return false;
@@ -196,6 +208,7 @@ bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, Sel
     reader.active = true;
     reader.incremental = false;
     reader.receiver = receiver;
+    reader.ended = ended;
     reader.context = context;
     reader.cap = cap;
     reader.read = {SelectionStatus::NO_DATA, selection, target, None, {}, false};

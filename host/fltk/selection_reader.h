@@ -30,15 +30,19 @@ struct SelectionBytes {
 };
 
 using SelectionReceiver = void (*)(const SelectionBytes& read, void* context);
+using SelectionEnded = void (*)(void* context);
 
 // Asks the owner of `selection` for it as `target` (`time` is the event that
 // asked for it, as ICCCM wants) and calls `receiver` with `context` once,
 // from FLTK's event handling, when the bytes are in, `cap` of them at most.
 // False when no display is open or another read is still under way: then
 // `receiver` is not called. Once `cap` bytes are in, `receiver` has them at
-// once; the rest of an incremental transfer is read and dropped.
+// once; the rest of an incremental transfer is read and dropped. `ended`,
+// when given, is called with `context` after that, once the owner has sent
+// all or stopped answering, also when the read was cancelled.
 bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, SelectionReceiver receiver,
-                    void* context);
+                    void* context, SelectionEnded ended = nullptr);
 
 // The read for `context`, if any, calls no receiver: `context` is going away.
+// Its `ended` is still called.
 void cancel_selection_read(void* context);

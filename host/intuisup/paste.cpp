@@ -38,15 +38,9 @@ void insert_text(Gadget& gadget, const SelectionBytes& read)
         std::fprintf(stderr, "KestrilonGUI: nothing pasted: the field is disabled\n");
         return;
     }
-    // A STRING is ISO-8859-1 (ICCCM); the rest is read as UTF-8.
-    const std::string utf8 = read.type == XA_STRING ? latin1_to_utf8(read.bytes) : read.bytes;
-    const FieldText kept = keep_field_text(utf8, 0, gadget.limit);
-    if (kept.text.empty()) {
+    if (!insert_field_text(gadget, selection_text(read))) {
         say(read.selection, "holds no character a text field can take");
-        return;
     }
-    // The field's callback keeps the result within the limit and marks it edited.
-    input->replace(input->position(), input->mark(), kept.text.c_str(), static_cast<int>(kept.text.size()));
 }
 
 void received(const SelectionBytes& read, void* context)
@@ -83,4 +77,21 @@ void paste_into_field(Gadget& gadget, bool clipboard)
 void forget_paste(Gadget& gadget)
 {
     cancel_selection_read(&gadget);
+}
+
+std::string selection_text(const SelectionBytes& read)
+{
+    return read.type == XA_STRING ? latin1_to_utf8(read.bytes) : read.bytes;
+}
+
+bool insert_field_text(Gadget& gadget, const std::string& text)
+{
+    auto* input = static_cast<Fl_Input*>(gadget.widget);
+    const FieldText kept = keep_field_text(text, 0, gadget.limit);
+    if (kept.text.empty()) {
+        return false;
+    }
+    // The field's callback keeps the result within the limit and marks it edited.
+    input->replace(input->position(), input->mark(), kept.text.c_str(), static_cast<int>(kept.text.size()));
+    return true;
 }

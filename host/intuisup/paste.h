@@ -4,8 +4,11 @@
 // ISO-8859-1.
 #pragma once
 
+#include <string>
+
 class Fl_Input;
 struct Gadget;
+struct SelectionBytes;
 
 // Starts pasting the clipboard (or with `clipboard` false the primary
 // selection) into the text field `gadget` at its cursor: the first characters
@@ -15,3 +18,12 @@ void paste_into_field(Gadget& gadget, bool clipboard);
 
 // A paste under way into `gadget` is dropped: the field is going away.
 void forget_paste(Gadget& gadget);
+
+// The text of a selection as UTF-8: a STRING is ISO-8859-1 (ICCCM), the
+// rest is read as UTF-8.
+std::string selection_text(const SelectionBytes& read);
+
+// Inserts the first characters of the UTF-8 `text` that fit into the field
+// `gadget` at its cursor; false, with nothing changed, when `text` holds no
+// character a text field can take.
+bool insert_field_text(Gadget& gadget, const std::string& text);

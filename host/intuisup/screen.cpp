@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/fltk/display.h"
+#include "host/fltk/drop_reader.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ ScreenContext* open_host_screen()
         close_host_screen(context);
         return nullptr;
     }
+    read_drops();
     return context;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "host/intuisup/bevels.h"
-#include "host/intuisup/dropped_path.h"
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/records.h"
 #include "host/intuisup/scale.h"
@@ -268,20 +267,6 @@ bool TextWidget::takes_drops() const
     return gadget_.id == GADGET_FILE_DIR;
 }
 
-// The drop's text comes in the FL_PASTE that follows an accepted release. It
-// replaces the field's text whole and is reported at once, as Enter would.
-void TextWidget::take_drop()
-{
-    std::string path;
-    if (!dropped_path(Fl::event_text() != nullptr ? Fl::event_text() : "", gadget_.limit, path)) {
-        fl_beep();
-        return;
-    }
-    value(path.c_str());
-    position(size());
-    report_(gadget_);
-}
-
 TextWidget::~TextWidget()
 {
     forget_paste(gadget_);
@@ -305,7 +290,9 @@ int TextWidget::handle(int event)
         case FL_PASTE:
             if (dropping_) {
                 dropping_ = false;
-                take_drop();
+                const std::string text(Fl::event_text() != nullptr ? Fl::event_text() : "",
+                                       static_cast<std::size_t>(Fl::event_length()));
+                take_path(text);
                 return 1;
             }
             break;

@@ -17,18 +17,11 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/incr_sender.h"
+
 namespace {
 
-// Small enough that every transfer of the tests takes many pieces.
-constexpr std::size_t PIECE_BYTES = 64 * 1024;
 constexpr int IDLE_LIMIT_MS = 60 * 1000;
-
-struct Transfer {
-    Window requestor = None;
-    Atom property = None;
-    std::size_t sent = 0;
-    bool active = false;
-};
 
 struct Owner {
     Display* display;
@@ -36,10 +29,9 @@ struct Owner {
     Atom selection;
     Atom targets;
     Atom offered;   // UTF8_STRING or STRING
-    Atom incr;
     bool incremental;
     std::string text;
-    Transfer transfer;
+    IncrTransfer transfer;
 };
 
 void reply(Owner& owner, const XSelectionRequestEvent& request, Atom property)
@@ -79,34 +71,8 @@ void answer(Owner& owner, const XSelectionRequestEvent& request)
         std::fflush(stdout);
         return;
     }
-    // INCR with no items: the size is not announced.
-    XSelectInput(owner.display, request.requestor, PropertyChangeMask);
-    XChangeProperty(owner.display, request.requestor, property, owner.incr, 32, PropModeReplace, nullptr, 0);
-    owner.transfer = {request.requestor, property, 0, true};
+    owner.transfer = start_incr(owner.display, request.requestor, property, owner.offered);
     reply(owner, request, property);
-}
-
-// The requestor deleted the property: it wants the next piece, and after the
-// last one the empty piece that ends the transfer.
-void next_piece(Owner& owner, const XPropertyEvent& event)
-{
-    Transfer& transfer = owner.transfer;
-    if (!transfer.active || event.window != transfer.requestor || event.atom != transfer.property ||
-        event.state != PropertyDelete) {
-        return;
-    }
-    const std::size_t piece = std::min(PIECE_BYTES, owner.text.size() - transfer.sent);
-    XChangeProperty(owner.display, transfer.requestor, transfer.property, owner.offered, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(owner.text.data() + transfer.sent),
-                    static_cast<int>(piece));
-    XFlush(owner.display);
-    if (piece == 0) {
-        XSelectInput(owner.display, transfer.requestor, NoEventMask);
-        transfer.active = false;
-        std::printf("sent %zu\n", transfer.sent);
-        std::fflush(stdout);
-    }
-    transfer.sent += piece;
 }
 
 int usage()
@@ -136,19 +102,10 @@ int main(int argc, char** argv)
                 XInternAtom(display, argv[1], False),
                 XInternAtom(display, "TARGETS", False),
                 mode == "incr" ? XInternAtom(display, "UTF8_STRING", False) : XA_STRING,
-                XInternAtom(display, "INCR", False),
                 mode == "incr",
                 {},
                 {}};
-    if (owner.incremental) {
-        const std::size_t bytes = std::strtoul(argv[3], nullptr, 10);
-        owner.text.reserve(bytes);
-        for (std::size_t i = 0; i < bytes; ++i) {
-            owner.text.push_back(static_cast<char>('0' + i % 10));
-        }
-    } else {
-        owner.text = argv[3];
-    }
+    owner.text = owner.incremental ? digits(std::strtoul(argv[3], nullptr, 10)) : argv[3];
     XSetSelectionOwner(display, owner.selection, owner.window, CurrentTime);
     if (XGetSelectionOwner(display, owner.selection) != owner.window) {
         std::fprintf(stderr, "selection_owner: the selection could not be taken\n");
@@ -166,8 +123,10 @@ int main(int argc, char** argv)
             XNextEvent(display, &event);
             if (event.type == SelectionRequest) {
                 answer(owner, event.xselectionrequest);
-            } else if (event.type == PropertyNotify) {
-                next_piece(owner, event.xproperty);
+            } else if (event.type == PropertyNotify &&
+                       send_next_piece(display, owner.transfer, owner.text, event.xproperty)) {
+                std::printf("sent %zu\n", owner.transfer.sent);
+                std::fflush(stdout);
             } else if (event.type == SelectionClear) {
                 return 0;
             }

@@ -1,9 +1,13 @@
 // A drag source for the tests, speaking XDND version 5 to one window:
 //   xdnd_source WINDOW X Y TYPE TEXT
-// drags TEXT, offered as the one type TYPE, to X,Y in WINDOW (its own
-// coordinates) and drops it there. Exits 0 when the target took the drop
-// and finished, 1 when it refused it, 2 when it did not answer in time,
-// 3 on bad arguments or no display.
+//   xdnd_source WINDOW X Y TYPE --incr BYTES
+// drags TEXT (or BYTES of "0123456789...", sent incrementally without
+// announcing the size, as large drags are), offered as the one type TYPE,
+// to X,Y in WINDOW (its own coordinates) and drops it there. Exits 0 when
+// the target took the drop and finished, 4 when it finished refusing it, 5
+// when it finished while the incremental transfer was still under way, 1
+// when it refused the drag, 2 when it did not answer in time, 3 on bad
+// arguments or no display.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -12,6 +16,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include "tests/support/incr_sender.h"
 
 namespace {
 
@@ -25,6 +31,8 @@ struct Drag {
     Window target;
     Atom type;
     std::string text;
+    bool incremental;
+    IncrTransfer transfer;
 };
 
 Atom atom(Display* display, const char* name)
@@ -49,7 +57,7 @@ void send(const Drag& drag, const char* message, long l1, long l2, long l3, long
 }
 
 // Hands the text over for the target's requests of the drop's selection.
-void serve(const Drag& drag, const XSelectionRequestEvent& request)
+void serve(Drag& drag, const XSelectionRequestEvent& request)
 {
     XSelectionEvent reply = {};
     reply.type = SelectionNotify;
@@ -62,6 +70,8 @@ void serve(const Drag& drag, const XSelectionRequestEvent& request)
         const Atom offered[] = {drag.type};
         XChangeProperty(drag.display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(offered), 1);
+    } else if (request.target == drag.type && drag.incremental) {
+        drag.transfer = start_incr(drag.display, request.requestor, request.property, drag.type);
     } else if (request.target == drag.type) {
         XChangeProperty(drag.display, request.requestor, request.property, drag.type, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(drag.text.data()), static_cast<int>(drag.text.size()));
@@ -74,16 +84,18 @@ void serve(const Drag& drag, const XSelectionRequestEvent& request)
 
 // Waits for the client message `name` to the source, serving selection
 // requests meanwhile; false when it did not come in time.
-bool wait_for(const Drag& drag, const char* name, XClientMessageEvent& message)
+bool wait_for(Drag& drag, const char* name, XClientMessageEvent& message, std::chrono::seconds time)
 {
     const Atom wanted = atom(drag.display, name);
-    const auto end = Clock::now() + std::chrono::seconds(5);
+    const auto end = Clock::now() + time;
     while (Clock::now() < end) {
         while (XPending(drag.display) > 0) {
             XEvent event;
             XNextEvent(drag.display, &event);
             if (event.type == SelectionRequest) {
                 serve(drag, event.xselectionrequest);
+            } else if (event.type == PropertyNotify) {
+                send_next_piece(drag.display, drag.transfer, drag.text, event.xproperty);
             } else if (event.type == ClientMessage && event.xclient.message_type == wanted) {
                 message = event.xclient;
                 return true;
@@ -98,15 +110,21 @@ bool wait_for(const Drag& drag, const char* name, XClientMessageEvent& message)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
+    const bool incremental = argc == 7 && std::strcmp(argv[5], "--incr") == 0;
+    if (argc != 6 && !incremental) {
         return 3;
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         return 3;
     }
-    Drag drag{display, XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0),
-              static_cast<Window>(std::strtoul(argv[1], nullptr, 0)), atom(display, argv[4]), argv[5]};
+    Drag drag{display,
+              XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0),
+              static_cast<Window>(std::strtoul(argv[1], nullptr, 0)),
+              atom(display, argv[4]),
+              incremental ? digits(std::strtoul(argv[6], nullptr, 10)) : argv[5],
+              incremental,
+              {}};
     int root_x = 0;
     int root_y = 0;
     Window child = 0;
@@ -118,7 +136,7 @@ int main(int argc, char** argv)
     send(drag, "XdndPosition", 0, (static_cast<long>(root_x) << 16) | root_y, CurrentTime,
          static_cast<long>(atom(display, "XdndActionCopy")));
     XClientMessageEvent status = {};
-    if (!wait_for(drag, "XdndStatus", status)) {
+    if (!wait_for(drag, "XdndStatus", status, std::chrono::seconds(5))) {
         return 2;
     }
     if ((status.data.l[1] & 1) == 0) {
@@ -126,8 +144,12 @@ int main(int argc, char** argv)
         return 1;
     }
     send(drag, "XdndDrop", 0, CurrentTime, 0, 0);
+    // A large text takes its time, the more so in a sanitized build.
     XClientMessageEvent finished = {};
-    const int result = wait_for(drag, "XdndFinished", finished) ? 0 : 2;
+    int result = 2;
+    if (wait_for(drag, "XdndFinished", finished, std::chrono::seconds(40))) {
+        result = drag.transfer.active ? 5 : (finished.data.l[1] & 1) != 0 ? 0 : 4;
+    }
     XCloseDisplay(display);
     return result;
 }

@@ -17,6 +17,7 @@
 
 #include "host/exec/ports.h"
 #include "platform/exec.h"
+#include "tests/support/incr_sender.h"
 #include "tests/support/tools.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
@@ -227,21 +228,35 @@ protected:
     // Drags `dropped`, offered as `type` alone, from a drag source of the
     // tests' own onto the gadget's middle, and drops it there; the toolkit's
     // events are handled meanwhile. The source's exit status: 0 the drop was
-    // taken, 1 refused. Drops are kept small: FLTK fetches them through its
-    // selection code, whose large transfers are another matter.
+    // taken, 4 refused when dropped, 1 refused while dragged (see
+    // xdnd_source.cpp).
     int drop(GadgetId id, const std::string& type, const std::string& dropped)
     {
+        return run_drag(id, {type, dropped});
+    }
+    // The same with `bytes` digits sent incrementally, without their size.
+    int drop_incrementally(GadgetId id, const std::string& type, std::size_t bytes)
+    {
+        return run_drag(id, {type, "--incr", std::to_string(bytes)});
+    }
+
+    int run_drag(GadgetId id, const std::vector<std::string>& offer)
+    {
         const Point p = middle(id);
-        std::string args[] = {XDND_SOURCE, std::to_string(xid_), std::to_string(p.x), std::to_string(p.y), type,
-                              dropped};
-        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(),
-                        args[5].data(), nullptr};
+        std::vector<std::string> args = {XDND_SOURCE, std::to_string(xid_), std::to_string(p.x),
+                                         std::to_string(p.y)};
+        args.insert(args.end(), offer.begin(), offer.end());
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
         pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
             return -1;
         }
         int status = 0;
-        const auto end = std::chrono::steady_clock::now() + 10s;
+        const auto end = std::chrono::steady_clock::now() + 50s;
         MsgPort* port = window_->port;
         while (waitpid(pid, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > end) {
@@ -531,11 +546,42 @@ TEST_F(Toolkit, AFolderDroppedOnFileDirBecomesItsTextAndIsReported)
     ASSERT_EQ(drop(GADGET_FILE_DIR, "UTF8_STRING", "Work:caf\u00E9"), 0);
     EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "Work:caf\xE9")});
     // What the field cannot hold is refused whole: the field keeps its text.
-    ASSERT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///tmp/%E2%82%AC\r\n"), 0);
-    ASSERT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///" + std::string(120, 'a') + "\r\n"), 0);
+    ASSERT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///tmp/%E2%82%AC\r\n"), 4);
+    ASSERT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///" + std::string(120, 'a') + "\r\n"), 4);
     EXPECT_EQ(messages(0), Messages{});
     keys("alt+d Return");
     EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "Work:caf\xE9")});
+}
+
+// Drag sources send a large text incrementally, often without its size: it
+// is read up to what the field can take, and the rest is drained, so the
+// source hears the drop finished only once it has sent all.
+TEST_F(Toolkit, ALargeDropIsReadUpToWhatTheFieldTakes)
+{
+    const std::size_t sizes[] = {2 * 1024 * 1024, 20 * 1024 * 1024};
+    set_text(GADGET_FILE_DIR, "Libs:");
+    show();
+    for (const std::size_t bytes : sizes) {
+        SCOPED_TRACE(bytes);
+        // A path cut short is no path: refused, the field as it was.
+        EXPECT_EQ(drop_incrementally(GADGET_FILE_DIR, "text/uri-list", bytes), 4);
+        EXPECT_EQ(drop_incrementally(GADGET_FILE_DIR, "UTF8_STRING", bytes), 4);
+        EXPECT_EQ(messages(0), Messages{});
+        keys("alt+d Return");
+        EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "Libs:")});
+        // Another field takes the first characters that fit.
+        set_text(GADGET_OUTPUT_FILE, "");
+        EXPECT_EQ(drop_incrementally(GADGET_OUTPUT_FILE, "UTF8_STRING", bytes), 0);
+        keys("Return");
+        EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, digits(120))});
+    }
+    // Small drops go on as before.
+    ASSERT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///tmp/Scans\r\n"), 0);
+    EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, "/tmp/Scans")});
+    set_text(GADGET_OUTPUT_FILE, "");
+    ASSERT_EQ(drop(GADGET_OUTPUT_FILE, "STRING", "caf\xE9"), 0);
+    keys("Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, "caf\xE9")});
 }
 
 TEST_F(Toolkit, ADisabledFileDirFieldTakesNoDrop)

@@ -14,6 +14,7 @@
 #include "host/dos/console/console_input_method.h"
 #include "host/dos/console/console_menu.h"
 #include "host/fltk/display.h"
+#include "host/fltk/drop_reader.h"
 #include "host/intuisup/scale.h"
 
 namespace {
@@ -183,6 +184,8 @@ ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
     if (!open_fltk_display()) {
         return nullptr;
     }
+    // The file chooser's name field takes drops too.
+    read_drops();
     auto* console = new ConsoleWindow;
     start_console_text(console->text, request.command_line);
     const ScaledRect place = scaled_rect(request.left, request.top, request.width, request.height);

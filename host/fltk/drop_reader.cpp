@@ -1,0 +1,230 @@
+#include "host/fltk/drop_reader.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Widget.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/text/utf8.h"
+
+const char* const DROP_TEXT_TYPES[] = {
+    "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "STRING",
+    "text/uri-list", nullptr,
+};
+
+namespace {
+
+// Fl::e_text between drops, as FLTK leaves it pointing at a buffer of its own.
+char no_text[] = "";
+
+// What a widget of FLTK's own gets of a drop, as a paste.
+constexpr std::size_t PLAIN_CAP = 64 * 1024;
+// More types than anyone offers; XdndTypeList is read up to this many.
+constexpr long MAX_TYPES = 256;
+
+// The types of the drag under way, from its XdndEnter.
+struct Offer {
+    Window source = None;
+    std::vector<Atom> types;
+};
+
+// The drop being read: one at a time, as a source waits for its end.
+struct Drop {
+    bool active = false;
+    Window source = None;
+    Window window = None;          // ours, that the drop came to
+    Fl_Widget* widget = nullptr;   // watched: null once it is deleted
+    DropTarget* target = nullptr;  // the widget, when it reads its drops itself
+    bool taken = false;
+};
+
+Offer offer;
+Drop drop;
+
+Atom atom(const char* name)
+{
+    return XInternAtom(fl_display, name, False);
+}
+
+void note_offer(const XClientMessageEvent& enter)
+{
+    offer.source = static_cast<Window>(enter.data.l[0]);
+    offer.types.clear();
+    // Bit 0: more than three types, listed on the source's window.
+    if ((enter.data.l[1] & 1) != 0) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(fl_display, offer.source, atom("XdndTypeList"), 0, MAX_TYPES, False, XA_ATOM,
+                               &type, &format, &items, &after, &data) == Success &&
+            type == XA_ATOM && format == 32 && data != nullptr) {
+            // Xlib hands 32-bit items over as longs.
+            const auto* listed = reinterpret_cast<const long*>(data);
+            offer.types.assign(listed, listed + items);
+        }
+        if (data != nullptr) {
+            XFree(data);
+        }
+    }
+    if (offer.types.empty()) {
+        for (int i = 2; i <= 4; ++i) {
+            if (enter.data.l[i] != None) {
+                offer.types.push_back(static_cast<Atom>(enter.data.l[i]));
+            }
+        }
+    }
+}
+
+// XdndFinished: the source may let go of its data now.
+void send_finished(Window source, Window window, bool taken)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = source;
+    event.xclient.message_type = atom("XdndFinished");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(window);
+    event.xclient.data.l[1] = taken ? 1 : 0;
+    event.xclient.data.l[2] = taken ? static_cast<long>(atom("XdndActionCopy")) : None;
+    XSendEvent(fl_display, source, False, NoEventMask, &event);
+    XFlush(fl_display);
+}
+
+void say(const char* why)
+{
+    std::fprintf(stderr, "KestrilonGUI: nothing dropped: %s\n", why);
+}
+
+// A widget of FLTK's own gets the text as FLTK would hand it over.
+bool paste_plain(Fl_Widget& widget, const SelectionBytes& read)
+{
+    if (read.status == SelectionStatus::TIMED_OUT) {
+        say("its source stopped answering");
+        return false;
+    }
+    if (read.status == SelectionStatus::NO_DATA) {
+        say("the drop holds no text");
+        return false;
+    }
+    std::string text = read.type == XA_STRING ? latin1_to_utf8(read.bytes) : read.bytes;
+    Fl::e_text = text.data();
+    Fl::e_length = static_cast<int>(text.size());
+    Fl::e_clipboard_type = Fl::clipboard_plain_text;
+    const int event = Fl::e_number;
+    Fl::e_number = FL_PASTE;
+    const bool taken = widget.handle(FL_PASTE) != 0;
+    Fl::e_number = event;
+    Fl::e_text = no_text;
+    Fl::e_length = 0;
+    return taken;
+}
+
+void received(const SelectionBytes& read, void*)
+{
+    if (drop.widget == nullptr) {
+        return;   // gone meanwhile
+    }
+    drop.taken = drop.target != nullptr ? drop.target->take_drop(read) : paste_plain(*drop.widget, read);
+}
+
+void ended(void*)
+{
+    Fl::release_widget_pointer(drop.widget);
+    drop.active = false;
+    send_finished(drop.source, drop.window, drop.taken);
+}
+
+void dropped(const XClientMessageEvent& message, Fl_Window& window)
+{
+    const Window source = static_cast<Window>(message.data.l[0]);
+    const Time time = static_cast<Time>(message.data.l[2]);
+    fl_event_time = time;
+    if (drop.active) {
+        say("the last drop is still being read");
+        send_finished(source, message.window, false);
+        return;
+    }
+    // The widget under the pointer takes the release, as from FLTK.
+    Fl::e_text = no_text;
+    Fl::e_length = 0;
+    Fl_Widget* const widget = Fl::handle(FL_DND_RELEASE, &window) != 0 ? Fl::belowmouse() : nullptr;
+    if (widget == nullptr) {
+        send_finished(source, message.window, false);
+        return;
+    }
+    static const std::vector<Atom> nothing_offered;
+    const std::vector<Atom>& offered = offer.source == source ? offer.types : nothing_offered;
+    auto* target = dynamic_cast<DropTarget*>(widget);
+    DropWish wish{None, PLAIN_CAP};
+    if (target != nullptr) {
+        if (!target->wish_drop(offered, wish)) {
+            send_finished(source, message.window, false);
+            return;
+        }
+    } else if ((wish.type = first_offered(offered, DROP_TEXT_TYPES)) == None) {
+        say("the drop holds no text");
+        send_finished(source, message.window, false);
+        return;
+    }
+    drop = {true, source, message.window, widget, target, false};
+    Fl::watch_widget_pointer(drop.widget);
+    if (!read_selection(atom("XdndSelection"), wish.type, time, wish.cap, received, nullptr, ended)) {
+        Fl::release_widget_pointer(drop.widget);
+        drop.active = false;
+        say("the last paste is still being read");
+        send_finished(source, message.window, false);
+    }
+}
+
+// Takes XdndDrop for the process's windows before FLTK sees it; XdndEnter
+// is looked at and left to FLTK, which answers the drag's positions.
+int take_event(void* event, void*)
+{
+    const XEvent& e = *static_cast<const XEvent*>(event);
+    if (e.type != ClientMessage || e.xclient.format != 32) {
+        return 0;
+    }
+    Fl_Window* const window = fl_find(e.xclient.window);
+    if (window == nullptr) {
+        return 0;
+    }
+    if (e.xclient.message_type == atom("XdndEnter")) {
+        note_offer(e.xclient);
+        return 0;
+    }
+    if (e.xclient.message_type == atom("XdndDrop")) {
+        dropped(e.xclient, *window);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void read_drops()
+{
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        Fl::add_system_handler(take_event, nullptr);
+    }
+}
+
+Atom first_offered(const std::vector<Atom>& offered, const char* const* names)
+{
+    for (const char* const* name = names; *name != nullptr; ++name) {
+        const Atom wanted = atom(*name);
+        for (const Atom type : offered) {
+            if (type == wanted) {
+                return wanted;
+            }
+        }
+    }
+    return None;
+}
