@@ -73,40 +73,7 @@ public:
         return clipboard();
     }
 
-    std::string clipboard()
-    {
-        const Window own = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
-        const Atom property = XInternAtom(display_, "KESTRILON_CLIPBOARD", False);
-        XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False), XInternAtom(display_, "UTF8_STRING", False),
-                          property, own, CurrentTime);
-        XFlush(display_);
-        std::string text;
-        const auto end = Clock::now() + 5s;
-        XEvent event;
-        while (Clock::now() < end) {
-            if (XCheckTypedWindowEvent(display_, own, SelectionNotify, &event) == 0) {
-                std::this_thread::sleep_for(10ms);
-                continue;
-            }
-            if (event.xselection.property != None) {
-                Atom type = 0;
-                int format = 0;
-                unsigned long items = 0;
-                unsigned long left = 0;
-                unsigned char* data = nullptr;
-                XGetWindowProperty(display_, own, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
-                                   &items, &left, &data);
-                if (data != nullptr) {
-                    text.assign(reinterpret_cast<char*>(data), items);
-                    XFree(data);
-                }
-            }
-            break;
-        }
-        XDestroyWindow(display_, own);
-        XFlush(display_);
-        return text;
-    }
+    std::string clipboard() { return read_clipboard(display_); }
 
     void request_close(Window window) { send_close_request(display_, window); }
 
