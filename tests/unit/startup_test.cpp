@@ -1,6 +1,7 @@
 // Break requests: Ctrl-C raises the break signal, which the program notices
 // when it flushes standard output and which then ends it with status 20.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -33,7 +34,8 @@ TEST(BreakRequest, IsSeenOnceAfterSigint)
 
 TEST(BreakRequestDeathTest, EndsTheReportAtTheNextFlushWithWhatWasWritten)
 {
-    const std::string path = ::testing::TempDir() + "break_report.txt";
+    // A name of this run's own: another user's run may have left its file in the shared folder.
+    const std::string path = ::testing::TempDir() + "break_report." + std::to_string(getpid()) + ".txt";
     EXPECT_EXIT(
         {
             install_break_handler();
@@ -50,6 +52,7 @@ TEST(BreakRequestDeathTest, EndsTheReportAtTheNextFlushWithWhatWasWritten)
     EXPECT_EQ(written.rfind("\nVersionsinformation\t\t(Hilfe mit -?)\n\n", 0), 0u);
     EXPECT_EQ(written.find("Version$"), std::string::npos);
     EXPECT_EQ(written.substr(written.size() - 2), "\n\n");
+    std::remove(path.c_str());
 }
 
 }  // namespace
