@@ -9,7 +9,6 @@
 #include <string>
 
 #include "host/intuisup/dropped_path.h"
-#include "host/intuisup/gadgets.h"
 #include "host/intuisup/paste.h"
 #include "host/intuisup/records.h"
 #include "host/intuisup/widgets.h"
@@ -110,6 +109,6 @@ bool TextWidget::take_path(const std::string& text)
     }
     value(path.c_str());
     position(size());
-    report_text(gadget_);
+    report_(gadget_);
     return true;
 }

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "host/intuisup/latin1.h"
+#include "host/intuisup/messages.h"
 #include "host/intuisup/scale.h"
 #include "host/intuisup/widgets.h"
-#include "host/intuisup/window.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void build_text(Gadget& gadget, const GadgetDef& row)
     const ScaledRect r = rect_of(row);
     gadget.limit = row.first;
     gadget.text = std::make_unique<char[]>(gadget.limit + 1);
-    gadget.widget = new TextWidget(gadget, r.x, r.y, r.w, r.h);
+    gadget.widget = new TextWidget(gadget, report_text, r.x, r.y, r.w, r.h);
     set_field_text(gadget, static_cast<const char*>(row.third));
     const int w = label_width(gadget.label, gadget.font);
     gadget.caption = new CaptionWidget(gadget, r.x - scaled(LABEL_GAP) - w, r.y, w, r.h);
@@ -137,10 +137,10 @@ void release_gadget_list(GadgetList* list)
     delete list;
 }
 
-void show_gadget_list(HostWindow& window, GadgetList& list)
+bool show_gadget_list(HostWindow& window, GadgetList& list)
 {
     if (list.window != nullptr) {
-        return;
+        return false;
     }
     for (auto& gadget : list.gadgets) {
         if (gadget->caption != nullptr) {
@@ -151,7 +151,7 @@ void show_gadget_list(HostWindow& window, GadgetList& list)
     list.window = &window;
     window.shown = &list;
     window.widget->redraw();
-    present_host_window(window);
+    return true;
 }
 
 void hide_gadget_list(GadgetList& list)
@@ -209,7 +209,7 @@ void change_gadget(GadgetList& list, std::uint32_t id, std::uint32_t mask, std::
 void send_gadget_message(Gadget& gadget, Register value)
 {
     if (gadget.list->window != nullptr) {
-        queue_message(*gadget.list->window, CLASS_GADGET, gadget.id, value);
+        queue_message(gadget.list->window->message_port, CLASS_GADGET, gadget.id, value);
     }
 }
 

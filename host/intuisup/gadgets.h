@@ -1,5 +1,7 @@
 // Gadget lists: built hidden from the program's gadget table, shown in and
 // hidden from a window, changed by set_gadget_state, and their messages.
+// A list is made of widgets (widgets.h) and queues its messages at the port
+// of the window it is shown in; it knows nothing else of the window.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,8 @@
 // Null when a row has an unknown kind.
 GadgetList* build_gadget_list(const GadgetDef* table);
 void release_gadget_list(GadgetList* list);
-void show_gadget_list(HostWindow& window, GadgetList& list);
+// False when the list is shown already, in this window or another.
+bool show_gadget_list(HostWindow& window, GadgetList& list);
 void hide_gadget_list(GadgetList& list);
 
 // value1 has no use for these gadgets; value2 and text take LEAVE_UNCHANGED to keep.

@@ -24,6 +24,7 @@
 #include "host/exec/library.h"
 #include "host/fltk/fltk_part.h"
 #include "host/intuisup/gadgets.h"
+#include "host/intuisup/messages.h"
 #include "host/intuisup/screen.h"
 #include "host/intuisup/window.h"
 
@@ -110,7 +111,7 @@ Register lvo_show_gadgets(OsCall& call)
     const Register window = argument(call, SHOW_GADGETS, 0);
     auto* list = pointer<GadgetList>(argument(call, SHOW_GADGETS, 1));
     if (window != 0 && list != nullptr) {
-        show_gadget_list(*host_window(window), *list);
+        show_gadgets_in_window(*host_window(window), *list);
     }
     return 0;
 }

@@ -16,14 +16,12 @@
 class Fl_Widget;
 class Fl_Double_Window;
 class CaptionWidget;
-class TextWidget;
 struct GadgetList;
 
-// The display connection. FLTK keeps it for the rest of the process, since
-// other FLTK windows of the process (the console) share it.
-struct ScreenContext {
-    struct _XDisplay* display = nullptr;
-};
+// The program's handle for the opened display. The connection itself is
+// FLTK's for the rest of the process, since other FLTK windows of the
+// process (the console) share it.
+struct ScreenContext {};
 
 // Begins with the program's ToolkitWindow, whose port points at message_port.
 struct HostWindow : ToolkitWindow {

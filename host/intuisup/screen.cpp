@@ -1,8 +1,5 @@
 #include "host/intuisup/screen.h"
 
-#include <FL/Fl.H>
-#include <FL/x.H>
-
 #include <cstdio>
 
 #include "host/fltk/display.h"
@@ -32,7 +29,6 @@ ScreenContext* open_host_screen()
         close_host_screen(context);
         return nullptr;
     }
-    context->display = fl_display;
     read_drops();
     return context;
 }

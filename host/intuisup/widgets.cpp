@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/intuisup/bevels.h"
-#include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
+#include "host/intuisup/records.h"
 #include "host/intuisup/scale.h"
 #include "host/intuisup/paste.h"
 
@@ -249,8 +249,8 @@ void CaptionWidget::draw()
     draw_label_text(gadget_.label, gadget_.font, x(), y(), h());
 }
 
-TextWidget::TextWidget(Gadget& gadget, int x, int y, int w, int h)
-    : Fl_Input(x, y, w, h), gadget_(gadget)
+TextWidget::TextWidget(Gadget& gadget, Report report, int x, int y, int w, int h)
+    : Fl_Input(x, y, w, h), gadget_(gadget), report_(report)
 {
     clear_flag(SHORTCUT_LABEL);
     box(recessed_box());
@@ -315,15 +315,15 @@ int TextWidget::handle(int event)
             return 1;
         }
         if (key == FL_Enter || key == FL_KP_Enter) {
-            report_text(gadget_);
+            report_(gadget_);
             return 1;
         }
         if (key == FL_Tab) {
-            report_text(gadget_);
+            report_(gadget_);
         }
     }
     if (event == FL_UNFOCUS && gadget_.edited) {
-        report_text(gadget_);
+        report_(gadget_);
     }
     // A field whose bytes are all used refuses a key or paste by itself,
     // without a change to report: the beep is given here.

@@ -1,5 +1,7 @@
 // The FLTK widgets the gadgets are made of. Each draws its whole area, with
-// the gadget's host font and its label's underlined shortcut letter.
+// the gadget's host font and its label's underlined shortcut letter. A
+// widget knows only its gadget's record; it reports through the FLTK
+// callback and, a text field, the report function its gadget list gives it.
 #pragma once
 
 #include <FL/Fl_Button.H>
@@ -87,7 +89,10 @@ private:
 // on it by itself (see field_drop.cpp): FLTK's reading overruns on large texts.
 class TextWidget : public Fl_Input, public DropTarget {
 public:
-    TextWidget(Gadget& gadget, int x, int y, int w, int h);
+    // Hands the field's text to the program.
+    using Report = void (*)(Gadget& gadget);
+
+    TextWidget(Gadget& gadget, Report report, int x, int y, int w, int h);
     ~TextWidget() override;
     int handle(int event) override;
     bool wish_drop(const std::vector<Atom>& offered, DropWish& wish) override;
@@ -98,6 +103,7 @@ private:
     bool take_path(const std::string& text);
 
     Gadget& gadget_;
+    Report report_;
     // A drag from one of the window's own fields was accepted: FLTK hands
     // its text over as the next paste.
     bool dropping_ = false;

@@ -12,6 +12,7 @@
 #include "host/intuisup/bevels.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
+#include "host/intuisup/messages.h"
 #include "host/intuisup/scale.h"
 
 // The window reads the gadgets' shortcut letters: the focused gadget and its
@@ -87,7 +88,7 @@ constexpr double MAP_POLL_SECONDS = 0.02;
 // this on a break request (Ctrl-C).
 void queue_close(MsgPort*, void* context)
 {
-    queue_message(*static_cast<HostWindow*>(context), CLASS_CLOSE_WINDOW, 0, 0);
+    queue_message(static_cast<HostWindow*>(context)->message_port, CLASS_CLOSE_WINDOW, 0, 0);
 }
 
 // Events handled while the program is busy come from another window's
@@ -142,7 +143,7 @@ void close_requested(Fl_Widget*, void* data)
         std::raise(SIGINT);
         return;
     }
-    queue_message(window, CLASS_CLOSE_WINDOW, 0, 0);
+    queue_message(window.message_port, CLASS_CLOSE_WINDOW, 0, 0);
 }
 
 bool is_viewable(Fl_Window& widget)
@@ -170,6 +171,23 @@ void place_and_activate(Fl_Window& widget, int left, int top)
     Fl::wait(0);
 }
 
+// Draws the window and maps it, once.
+void present_host_window(HostWindow& window)
+{
+    if (window.presented) {
+        return;
+    }
+    window.presented = true;
+    window.widget->show();
+    // The map request is still in Xlib's buffer: the window is drawn into
+    // its back buffer behind it, so that the first Expose only copies the
+    // finished frame. FLTK itself would wait for that Expose to draw.
+    Fl_X::i(window.widget)->wait_for_expose = 0;
+    Fl::flush();
+    place_and_activate(*window.widget, window.left, window.top);
+    Fl::flush();
+}
+
 }  // namespace
 
 HostWindow* open_host_window(const WindowDef& def)
@@ -192,20 +210,11 @@ HostWindow* open_host_window(const WindowDef& def)
     return window;
 }
 
-void present_host_window(HostWindow& window)
+void show_gadgets_in_window(HostWindow& window, GadgetList& list)
 {
-    if (window.presented) {
-        return;
+    if (show_gadget_list(window, list)) {
+        present_host_window(window);
     }
-    window.presented = true;
-    window.widget->show();
-    // The map request is still in Xlib's buffer: the window is drawn into
-    // its back buffer behind it, so that the first Expose only copies the
-    // finished frame. FLTK itself would wait for that Expose to draw.
-    Fl_X::i(window.widget)->wait_for_expose = 0;
-    Fl::flush();
-    place_and_activate(*window.widget, window.left, window.top);
-    Fl::flush();
 }
 
 void close_host_window(HostWindow* window)
@@ -213,9 +222,7 @@ void close_host_window(HostWindow* window)
     if (window->shown != nullptr) {
         hide_gadget_list(*window->shown);
     }
-    while (void* message = take_message(window->message_port)) {
-        delete static_cast<ToolkitMessage*>(message);
-    }
+    discard_messages(window->message_port);
     Fl::remove_timeout(show_busy, window);
     window->widget->hide();
     delete window->widget;   // and the bevel boxes in it
@@ -232,14 +239,4 @@ void add_bevel_boxes(HostWindow& window, const BevelBoxDef* boxes)
         window.widget->insert(*frame, 0);
         frame->redraw();
     }
-}
-
-void queue_message(HostWindow& window, std::uint32_t msg_class, std::uint16_t code, Register value)
-{
-    put_message(window.message_port, new ToolkitMessage{msg_class, code, value});
-}
-
-void reply_message(ToolkitMessage* message)
-{
-    delete message;
 }

@@ -76,21 +76,27 @@ bool open_ui()
     return true;
 }
 
+// Each handle is cleared as it is released, so that a second call releases
+// nothing twice.
 void close_ui()
 {
     Library* base = ui_handles.toolkit_library;
     if (ui_handles.gadgets != nullptr) {
         hide_gadgets(base, ui_handles.gadgets);
         release_gadgets(base, ui_handles.gadgets);
+        ui_handles.gadgets = nullptr;
     }
     if (ui_handles.window != nullptr) {
         close_toolkit_window(base, ui_handles.window);
+        ui_handles.window = nullptr;
     }
     if (ui_handles.screen_context != nullptr) {
         close_screen_context(base, ui_handles.screen_context);
+        ui_handles.screen_context = nullptr;
     }
     if (ui_handles.toolkit_library != nullptr) {
         CloseLibrary(ui_handles.toolkit_library);
+        ui_handles.toolkit_library = nullptr;
     }
 }
 

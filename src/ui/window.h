@@ -21,7 +21,8 @@ extern OptionState option_state;
 int run_gui();
 // True when all four handles were obtained; false at the first that was not.
 bool open_ui();
-// Releases the handles that are present, in reverse order of opening.
+// Releases the handles that are present, in reverse order of opening, and
+// sets each back to null.
 void close_ui();
 // Runs until the window is closed or a launch has finished.
 void run_event_loop(OptionState& options);

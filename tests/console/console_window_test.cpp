@@ -11,6 +11,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "host/dos/command_runner.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
+#include "tests/support/tools.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
@@ -61,9 +63,7 @@ public:
     {
         XSetInputFocus(display_, window, RevertToParent, CurrentTime);
         XSync(display_, False);
-        const std::string command =
-            "DISPLAY=" + XvfbSuite::server->display() + " xdotool key --delay 50 " + names + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, names), 0) << names;
     }
 
     // All of the console's text, by the user's way: select all and copy.
@@ -73,48 +73,13 @@ public:
         return clipboard();
     }
 
-    std::string clipboard()
-    {
-        const Window own = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
-        const Atom property = XInternAtom(display_, "KESTRILON_CLIPBOARD", False);
-        XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False), XInternAtom(display_, "UTF8_STRING", False),
-                          property, own, CurrentTime);
-        XFlush(display_);
-        std::string text;
-        const auto end = Clock::now() + 5s;
-        XEvent event;
-        while (Clock::now() < end) {
-            if (XCheckTypedWindowEvent(display_, own, SelectionNotify, &event) == 0) {
-                std::this_thread::sleep_for(10ms);
-                continue;
-            }
-            if (event.xselection.property != None) {
-                Atom type = 0;
-                int format = 0;
-                unsigned long items = 0;
-                unsigned long left = 0;
-                unsigned char* data = nullptr;
-                XGetWindowProperty(display_, own, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
-                                   &items, &left, &data);
-                if (data != nullptr) {
-                    text.assign(reinterpret_cast<char*>(data), items);
-                    XFree(data);
-                }
-            }
-            break;
-        }
-        XDestroyWindow(display_, own);
-        XFlush(display_);
-        return text;
-    }
+    std::string clipboard() { return read_clipboard(display_); }
 
     void request_close(Window window) { send_close_request(display_, window); }
 
-    void xdotool(const std::string& arguments)
+    void click(Window window, int x, int y, int button)
     {
-        const std::string command =
-            "DISPLAY=" + XvfbSuite::server->display() + " xdotool " + arguments + " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(xdotool_click(XvfbSuite::server->display(), window, x, y, button), 0) << x << "," << y;
     }
 
     // Right-clicks at x,y in the window and waits for the menu's own window;
@@ -122,8 +87,7 @@ public:
     bool open_menu(Window window, int x, int y)
     {
         const unsigned before = viewable_count();
-        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
-                " click 3");
+        click(window, x, y, 3);
         const auto end = Clock::now() + 5s;
         while (viewable_count() == before && Clock::now() < end) {
             std::this_thread::sleep_for(20ms);
@@ -136,8 +100,7 @@ public:
     // of `row` pixels below the pointer.
     void choose(Window window, int x, int y, int entry, int row)
     {
-        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x + 20) + " " +
-                std::to_string(y + row / 2 + entry * row) + " click 1");
+        click(window, x + 20, y + row / 2 + entry * row, 1);
         std::this_thread::sleep_for(200ms);
     }
 
@@ -201,7 +164,8 @@ protected:
     void TearDown() override
     {
         setenv("PATH", old_path_.c_str(), 1);
-        std::system(("rm -rf '" + folder_ + "'").c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
     }
 
     void write_tool(const std::string& body)
@@ -242,19 +206,10 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
         ASSERT_NE(window, 0u) << "the console window did not appear";
         std::this_thread::sleep_for(300ms);
         seen = person.attributes(window);
-        const std::string xprop = "xprop -display " + XvfbSuite::server->display() + " -id "
-                                  + std::to_string(window) + " WM_CLASS 2>&1";
-        if (std::FILE* pipe = popen(xprop.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-                window_class += buffer;
-            }
-            pclose(pipe);
-        }
+        run_tool_output({"xprop", "-display", XvfbSuite::server->display(), "-id", std::to_string(window), "WM_CLASS"},
+                        window_class);
         if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
-            const std::string command =
-                "DISPLAY=" + XvfbSuite::server->display() + " import -window root '" + screenshot + "'";
-            std::system(command.c_str());
+            run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
         }
         text = person.copy_all(window);
         person.request_close(window);
@@ -307,8 +262,8 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
         chooser_seen = chooser != 0;
         if (chooser_seen) {
             std::this_thread::sleep_for(300ms);
-            person.xdotool("type --delay 10 '" + saved + "'");
-            person.xdotool("key --delay 50 Return");
+            EXPECT_EQ(xdotool_type(XvfbSuite::server->display(), 10, saved), 0);
+            EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, "Return"), 0);
             std::this_thread::sleep_for(500ms);
         }
         person.request_close(window);

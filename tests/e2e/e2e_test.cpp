@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -28,6 +29,7 @@
 #include "tests/support/owner_process.h"
 #include "tests/support/processes.h"
 #include "tests/support/recorded_argv.h"
+#include "tests/support/tools.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
@@ -79,7 +81,8 @@ protected:
         if (display_ != nullptr) {
             XCloseDisplay(display_);
         }
-        std::system(("rm -rf '" + folder_ + "'").c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
     }
 
     // Its standard error goes to a file (see said()); `extra_env` is added to its environment.
@@ -138,13 +141,15 @@ protected:
         return window;
     }
 
-    void xdotool(const std::string& arguments)
+    void xdotool(const Words& arguments) { ASSERT_EQ(::xdotool(x_->display(), arguments), 0) << arguments[0]; }
+    void keys(const std::string& names, int delay_ms = 30)
     {
-        const std::string command = "DISPLAY=" + x_->display() + " xdotool " + arguments;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_EQ(xdotool_keys(x_->display(), delay_ms, names), 0) << names;
     }
-
-    void keys(const std::string& names) { xdotool("key --delay 30 " + names); }
+    void click(Window window, int x, int y, int button = 1)
+    {
+        ASSERT_EQ(xdotool_click(x_->display(), window, x, y, button), 0) << x << "," << y;
+    }
 
     void request_close(Window window) { send_close_request(display_, window); }
 
@@ -171,7 +176,7 @@ TEST_F(EndToEnd, ClickingStartWorksLikeItsShortcut)
     start_program();
     const Window window = main_window();
     // The start button's row: left 4, top 150, 111 by 25.
-    xdotool("mousemove --window " + std::to_string(window) + " 59 162 click 1");
+    click(window, 59, 162);
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(recorded(), std::vector<Args>{LIBS});
 }
@@ -214,7 +219,7 @@ TEST_F(EndToEnd, ATypedDirectoryIsUsedWhenStartFollowsAtOnce)
     start_program();
     main_window();
     keys("alt+d ctrl+a");
-    xdotool("type --delay 20 'Work:My \"Disk\"*'");
+    ASSERT_EQ(xdotool_type(x_->display(), 20, "Work:My \"Disk\"*"), 0);
     keys("alt+t");
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "Work:My \"Disk\"*"}}));
@@ -273,7 +278,7 @@ TEST_F(EndToEnd, APasteOfAnySizeGivesTheDirectoryItsFirstCharacters)
         const long peak_before = peak_resident_kib(pid_);
         if (std::string(c.trigger) == "middle") {
             // The middle of file/dir: left 200, top 207, 227 by 18.
-            xdotool("mousemove --window " + std::to_string(window) + " 313 216 click 2");
+            click(window, 313, 216, 2);
         } else {
             keys(c.trigger);
         }
@@ -507,9 +512,7 @@ protected:
         if (const char* folder = std::getenv("KESTRILON_E2E_SCREENSHOTS")) {
             XSync(display_, False);
             std::this_thread::sleep_for(300ms);
-            const std::string command = "DISPLAY=" + x_->display() + " import -window root '" + folder + "/" + name
-                                        + ".png'";
-            std::system(command.c_str());
+            run_tool({"import", "-window", "root", std::string(folder) + "/" + name + ".png"}, x_->display());
         }
     }
 
@@ -622,18 +625,18 @@ TEST_F(WindowTruth, TheAllTestsRunShowsEachPassWithABusyPointer)
     hold();
     start_program();
     const Window window = main_window();
-    xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+    xdotool({"mousemove", "--window", std::to_string(window), "300", "200"});
     std::this_thread::sleep_for(200ms);
     const std::vector<unsigned long> idle = pointer_shape();
     keys("alt+r");
     ASSERT_TRUE(wait_for_records(7));
     move_console_aside();
-    xdotool("mousemove --window " + std::to_string(window) + " 300 200");
+    xdotool({"mousemove", "--window", std::to_string(window), "300", "200"});
     std::this_thread::sleep_for(300ms);
     EXPECT_NE(pointer_shape(), idle) << "no busy pointer over the main window";
     // A busy window takes no keys or clicks: verbose stays ticked, as the lines run.
     keys("alt+v");
-    xdotool("mousemove --window " + std::to_string(window) + " 160 128 click 1");
+    click(window, 160, 128);
     screenshot("all-tests-class-pass");
     release();
     EXPECT_EQ(wait_for_exit(60s), 0);
@@ -650,7 +653,7 @@ TEST_F(WindowTruth, TheFirstQueuedStartDecides)
     start_program();
     main_window();
     keys("c");
-    xdotool("key --delay 0 alt+r alt+t");
+    keys("alt+r alt+t", 0);
     EXPECT_EQ(wait_for_exit(60s), 0);
     const std::vector<Args> runs = recorded();
     ASSERT_EQ(runs.size(), 15u);
@@ -660,7 +663,7 @@ TEST_F(WindowTruth, TheFirstQueuedStartDecides)
     start_program();
     main_window();
     keys("c");
-    xdotool("key --delay 0 alt+t alt+c");
+    keys("alt+t alt+c", 0);
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(recorded(), (std::vector<Args>{{"-2", "-a", "-s", "-f", "-o", "-v", "Devs:"}}));
 }
@@ -721,7 +724,7 @@ TEST_F(WindowTruth, CtrlCInAConsoleStopsOnlyItsLine)
     ASSERT_TRUE(wait_for_records(1));
     const Window console = find_window("KestrilonGUI");
     ASSERT_NE(console, 0u);
-    xdotool("mousemove --window " + std::to_string(console) + " 300 100 key ctrl+c");
+    xdotool({"mousemove", "--window", std::to_string(console), "300", "100", "key", "ctrl+c"});
     ASSERT_TRUE(wait_for_records(15, 30s));
     release();
     const Window summary = find_window("KestrilonGUI");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/version.h"
+#include "tests/support/tools.h"
 
 extern char** environ;
 
@@ -166,10 +167,7 @@ TEST(VersionReport, AFullStandardOutputEndsWithTenAndTheReason)
     char folder[] = "/tmp/kestrilon-full-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string errors = std::string(folder) + "/stderr";
-    const std::string command = std::string("'") + KESTRILON_PROGRAM + "' '?' >/dev/full 2>'" + errors + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 10);
+    EXPECT_EQ(run_tool_into({KESTRILON_PROGRAM, "?"}, "/dev/full", errors), 10);
     std::ifstream in(errors);
     std::stringstream text;
     text << in.rdbuf();

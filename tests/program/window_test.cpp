@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/support/processes.h"
+#include "tests/support/tools.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
@@ -119,16 +120,9 @@ TEST_F(ProgramWindow, CarriesTheProgramsClassAndIcon)
     start(KESTRILON_PROGRAM, folder_);
     const Window window = find_window("Kestrilon GUI");
     ASSERT_NE(window, 0u) << "the window did not appear";
-    const std::string command = "xprop -display " + server->display() + " -id " + std::to_string(window)
-                                + " WM_CLASS _NET_WM_ICON 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string properties;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        properties += buffer;
-    }
-    pclose(pipe);
+    run_tool_output({"xprop", "-display", server->display(), "-id", std::to_string(window), "WM_CLASS", "_NET_WM_ICON"},
+                    properties);
     EXPECT_NE(properties.find("WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"\n"), std::string::npos)
         << properties;
     EXPECT_NE(properties.find("_NET_WM_ICON(CARDINAL) = \tIcon (48 x 48):"), std::string::npos) << properties;
@@ -390,15 +384,8 @@ TEST_F(ProgramWindow, AToolkitWithoutAWholeFltkPartGivesOneAndSaysWhy)
 
 TEST(ProgramFile, LinksNoGuiLibrary)
 {
-    const std::string command = std::string("ldd '") + KESTRILON_PROGRAM + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string listing;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        listing += buffer;
-    }
-    ASSERT_EQ(pclose(pipe), 0);
+    ASSERT_EQ(run_tool_output({"ldd", KESTRILON_PROGRAM}, listing), 0) << listing;
     EXPECT_NE(listing.find("libc.so"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("fltk"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("libX"), std::string::npos) << listing;

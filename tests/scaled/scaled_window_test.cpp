@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "host/dos/command_runner.h"
 #include "host/exec/ports.h"
 #include "platform/exec.h"
+#include "tests/support/tools.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 #include "ui/layout.h"
@@ -110,10 +112,9 @@ TEST_F(Scaled, TheWindowAndItsGadgetsAreTwiceTheSize)
 
     // A click in the middle of the start button's scaled rectangle presses it.
     const GadgetDef& start = gadget_table[GADGET_START];
-    const std::string command = "DISPLAY=" + server->display() + " xdotool mousemove --window " +
-                                std::to_string(xid) + " " + std::to_string((start.left + start.width / 2) * SCALE) +
-                                " " + std::to_string((start.top + start.height / 2) * SCALE) + " click 1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(xdotool_click(server->display(), xid, (start.left + start.width / 2) * SCALE,
+                            (start.top + start.height / 2) * SCALE),
+              0);
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (port->queue.empty() && std::chrono::steady_clock::now() < end) {
         port->pump(port, port->pump_context);
@@ -163,7 +164,8 @@ TEST_F(Scaled, TheConsoleIsTwiceTheSize)
     user.join();
     release_runner(runner);
     setenv("PATH", kept_path.c_str(), 1);
-    std::system(("rm -rf '" + folder + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     EXPECT_EQ(seen.x, 0);
     EXPECT_EQ(seen.y, 0);
     EXPECT_EQ(seen.width, 640 * SCALE);

@@ -18,6 +18,7 @@
 #include "host/exec/ports.h"
 #include "platform/exec.h"
 #include "tests/support/incr_sender.h"
+#include "tests/support/tools.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 #include "ui/layout.h"
@@ -127,18 +128,12 @@ protected:
         return 0;
     }
 
-    void xdotool(const std::string& arguments)
+    void click(Point p) { ASSERT_EQ(xdotool_click(server->display(), xid_, p.x, p.y), 0) << p.x << "," << p.y; }
+    void keys(const std::string& names) { ASSERT_EQ(xdotool_keys(server->display(), 20, names), 0) << names; }
+    void type(const std::string& characters)
     {
-        const std::string command = "DISPLAY=" + server->display() + " xdotool " + arguments;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_EQ(xdotool_type(server->display(), 10, characters), 0) << characters;
     }
-    void click(Point p)
-    {
-        xdotool("mousemove --window " + std::to_string(xid_) + " " + std::to_string(p.x) + " " +
-                std::to_string(p.y) + " click 1");
-    }
-    void keys(const std::string& names) { xdotool("key --delay 20 " + names); }
-    void type(const std::string& characters) { xdotool("type --delay 10 '" + characters + "'"); }
 
     // Runs the toolkit's event handling, as WaitPort does, for a while.
     void pump_for(std::chrono::milliseconds time)
@@ -404,6 +399,18 @@ TEST_F(Toolkit, TextFieldsReportOnEnterTabAndLosingTheFocus)
     type("x");
     click(checkbox(GADGET_VERBOSE));
     EXPECT_EQ(messages(2), (Messages{text(GADGET_OUTPUT_FILE, "x"), gadget(GADGET_VERBOSE, 0)}));
+}
+
+// Typed characters that a shell would take for its own reach the field as
+// they are: a quote, spaces, a `$`, a double quote and a backslash.
+TEST_F(Toolkit, ATypedTextReachesTheFieldExactly)
+{
+    show();
+    click(middle(GADGET_FILE_DIR));
+    const std::string typed = "Work:it's  $HOME \"x\" \\";
+    type(typed);
+    keys("Return");
+    EXPECT_EQ(messages(1), Messages{text(GADGET_FILE_DIR, typed)});
 }
 
 TEST_F(Toolkit, WhatWasTypedIsQueuedBeforeTheStartButton)

@@ -121,6 +121,28 @@ TEST_F(Window, OpenFailingAtEachStepReleasesExactlyWhatWasObtained)
     }
 }
 
+// A close after the window's end, whole or after a failed open, finds every
+// handle cleared and releases nothing a second time.
+TEST_F(Window, ASecondCloseReleasesNothingTwice)
+{
+    for (const int failing_step : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(failing_step);
+        ui_handles = {};
+        RecordingDos dos;
+        ScriptedToolkit toolkit(failing_step);
+        toolkit.batch().close();
+        run_gui();
+        const std::vector<std::string> after_first = toolkit.operations;
+        close_ui();
+        EXPECT_EQ(toolkit.operations, after_first);
+        EXPECT_EQ(ui_handles.toolkit_library, nullptr);
+        EXPECT_EQ(ui_handles.screen_context, nullptr);
+        EXPECT_EQ(ui_handles.window, nullptr);
+        EXPECT_EQ(ui_handles.gadgets, nullptr);
+        EXPECT_EQ(toolkit.open_count(), 0);
+    }
+}
+
 TEST_F(Window, AToolkitOlderThanVersionFourGivesOne)
 {
     // Found first under the name, ahead of the real toolkit in the program's folder.
