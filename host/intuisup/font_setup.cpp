@@ -1,6 +1,7 @@
 #include "host/intuisup/font_setup.h"
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <sched.h>
 #include <signal.h>
 
@@ -58,5 +59,9 @@ void finish_font_setup(FontSetup& setup)
     if (setup.running) {
         pthread_join(setup.thread, nullptr);
         setup.running = false;
+        // The thread read the configuration in a malloc arena of its own,
+        // which keeps the parser's freed buffers; nothing allocates there
+        // again, so their pages go back now, before the window is drawn.
+        malloc_trim(0);
     }
 }
