@@ -14,10 +14,9 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+#include "host/dos/break_sequence.h"
 
-constexpr long long ESCALATION_MS = 2000;
-constexpr int BREAK_SEQUENCE[] = {SIGINT, SIGTERM, SIGKILL};
+namespace {
 
 long long now_ms()
 {
@@ -122,7 +121,7 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     }
     const long long now = now_ms();
     if (sweep.sent == 0 || now >= sweep.next_ms) {
-        if (sweep.sent == static_cast<int>(std::size(BREAK_SEQUENCE))) {
+        if (sweep.sent == static_cast<int>(BREAK_STEPS)) {
             std::fprintf(stderr, "KestrilonGUI: %zu processes the tool left behind do not end, not even by SIGKILL\n",
                          members.size());
             return false;
@@ -132,11 +131,10 @@ bool sweep_leftovers(LeftoverSweep& sweep)
         // opened from the same pid would close no window that kill leaves open.
         for (const pid_t pid : members) {
             kill(pid, BREAK_SEQUENCE[sweep.sent]);
-            // A stopped process would hold the signal until it is continued.
             kill(pid, SIGCONT);
         }
         ++sweep.sent;
-        sweep.next_ms = now + ESCALATION_MS;
+        sweep.next_ms = now + BREAK_STEP_DELAY.count();
     }
     return true;
 }

@@ -15,6 +15,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 
+#include "host/dos/break_sequence.h"
 #include "host/dos/console_client.h"
 #include "host/dos/end_signals.h"
 #include "host/dos/leftovers.h"
@@ -33,7 +34,6 @@ using std::chrono::milliseconds;
 constexpr int LOOK_MS = 50;
 constexpr milliseconds DRAIN_QUIET{200};         // after the tool's end: output still arriving
 constexpr milliseconds DRAIN_LONGEST{2000};      // ...but a left-behind process cannot hold us
-constexpr milliseconds ESCALATION_DELAY{2000};   // SIGINT, then SIGTERM, then SIGKILL
 
 // The tool being watched: its pid and, when the kernel gave one, a pidfd of it.
 struct Tool {
@@ -51,10 +51,7 @@ void signal_group(const Tool& tool, int signal)
     }
 }
 
-// Ending a tool that was asked to stop: SIGINT to its process group (the
-// platform's break), SIGTERM if it has not ended two seconds later, SIGKILL
-// after two more. Each is followed by SIGCONT: a stopped tool would hold
-// them until it is continued.
+// Ending a tool that was asked to stop: the break sequence to its process group.
 struct Escalation {
     int sent = 0;
     Clock::time_point next;
@@ -63,16 +60,15 @@ struct Escalation {
 void escalate(const Tool& tool, Escalation& escalation, bool stop_asked)
 {
     const Clock::time_point now = Clock::now();
-    if (escalation.sent == 0 && stop_asked) {
-        signal_group(tool, SIGINT);
-    } else if (escalation.sent > 0 && escalation.sent < 3 && now >= escalation.next) {
-        signal_group(tool, escalation.sent == 1 ? SIGTERM : SIGKILL);
-    } else {
+    const auto step = static_cast<std::size_t>(escalation.sent);
+    const bool due = step == 0 ? stop_asked : step < BREAK_STEPS && now >= escalation.next;
+    if (!due) {
         return;
     }
+    signal_group(tool, BREAK_SEQUENCE[step]);
     signal_group(tool, SIGCONT);
     ++escalation.sent;
-    escalation.next = now + ESCALATION_DELAY;
+    escalation.next = now + BREAK_STEP_DELAY;
 }
 
 // Waits up to LOOK_MS for the tool's end (or a signal).

@@ -96,20 +96,16 @@ void send_finished(Window source, Window window, bool taken)
     XFlush(fl_display);
 }
 
-void say(const char* why)
-{
-    std::fprintf(stderr, "KestrilonGUI: nothing dropped: %s\n", why);
-}
 
 // A widget of FLTK's own gets the text as FLTK would hand it over.
 bool paste_plain(Fl_Widget& widget, const SelectionBytes& read)
 {
     if (read.status == SelectionStatus::TIMED_OUT) {
-        say("its source stopped answering");
+        say_nothing_dropped("its source stopped answering");
         return false;
     }
     if (read.status == SelectionStatus::NO_DATA) {
-        say("the drop holds no text");
+        say_nothing_dropped("the drop holds no text");
         return false;
     }
     std::string text = read.type == XA_STRING ? latin1_to_utf8(read.bytes) : read.bytes;
@@ -146,7 +142,7 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
     const Time time = static_cast<Time>(message.data.l[2]);
     fl_event_time = time;
     if (drop.active) {
-        say("the last drop is still being read");
+        say_nothing_dropped("the last drop is still being read");
         send_finished(source, message.window, false);
         return;
     }
@@ -168,7 +164,7 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
             return;
         }
     } else if ((wish.type = first_offered(offered, DROP_TEXT_TYPES)) == None) {
-        say("the drop holds no text");
+        say_nothing_dropped("the drop holds no text");
         send_finished(source, message.window, false);
         return;
     }
@@ -177,7 +173,7 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
     if (!read_selection(atom("XdndSelection"), wish.type, time, wish.cap, received, nullptr, ended)) {
         Fl::release_widget_pointer(drop.widget);
         drop.active = false;
-        say("the last paste is still being read");
+        say_nothing_dropped("the last paste is still being read");
         send_finished(source, message.window, false);
     }
 }
@@ -227,4 +223,9 @@ Atom first_offered(const std::vector<Atom>& offered, const char* const* names)
         }
     }
     return None;
+}
+
+void say_nothing_dropped(const char* why)
+{
+    std::fprintf(stderr, "KestrilonGUI: nothing dropped: %s\n", why);
 }

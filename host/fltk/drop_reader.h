@@ -33,6 +33,9 @@ protected:
     ~DropTarget() = default;
 };
 
+// Says on standard error why a drop was not taken.
+void say_nothing_dropped(const char* why);
+
 // From now on every drop onto the process's windows is read this way.
 // Called again, it changes nothing.
 void read_drops();

@@ -5,7 +5,6 @@
 #include <FL/fl_ask.H>
 #include <X11/Xatom.h>
 
-#include <cstdio>
 #include <string>
 
 #include "host/intuisup/dropped_path.h"
@@ -22,17 +21,6 @@ const char* const URI_LIST[] = {"text/uri-list", nullptr};
 std::size_t path_cap(const Gadget& gadget)
 {
     return 6 * gadget.limit + 300;
-}
-
-// As for a paste: a field's characters are in the first four bytes each.
-std::size_t text_cap(const Gadget& gadget)
-{
-    return 4 * gadget.limit;
-}
-
-void say(const char* why)
-{
-    std::fprintf(stderr, "KestrilonGUI: nothing dropped: %s\n", why);
 }
 
 }  // namespace
@@ -57,17 +45,17 @@ bool TextWidget::wish_drop(const std::vector<Atom>& offered, DropWish& wish)
     }
     wish.type = first_offered(offered, DROP_TEXT_TYPES);
     if (wish.type == None) {
-        say("the drop holds no text");
+        say_nothing_dropped("the drop holds no text");
         return false;
     }
-    wish.cap = text_cap(gadget_);
+    wish.cap = field_text_cap(gadget_);
     return true;
 }
 
 bool TextWidget::take_drop(const SelectionBytes& read)
 {
     if (read.status == SelectionStatus::TIMED_OUT) {
-        say("its source stopped answering");
+        say_nothing_dropped("its source stopped answering");
         if (takes_drops()) {
             fl_beep();
         }
@@ -84,15 +72,15 @@ bool TextWidget::take_drop(const SelectionBytes& read)
         return take_path(text);
     }
     if (!active_r()) {
-        say("the field is disabled");
+        say_nothing_dropped("the field is disabled");
         return false;
     }
     if (text.empty()) {
-        say("the drop holds no text");
+        say_nothing_dropped("the drop holds no text");
         return false;
     }
     if (!insert_field_text(gadget_, text)) {
-        say("the drop holds no character a text field can take");
+        say_nothing_dropped("the drop holds no character a text field can take");
         return false;
     }
     return true;

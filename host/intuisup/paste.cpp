@@ -11,15 +11,12 @@
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/records.h"
 
-namespace {
-
-// Every character of a field fits in four bytes of UTF-8: what a field can
-// take is in the first 4 * limit bytes whatever their encoding, so that is
-// all that is kept of a selection, however large it is.
-std::size_t byte_cap(const Gadget& gadget)
+std::size_t field_text_cap(const Gadget& gadget)
 {
     return 4 * gadget.limit;
 }
+
+namespace {
 
 const char* source_name(Atom selection)
 {
@@ -52,7 +49,7 @@ void received(const SelectionBytes& read, void* context)
         return;
     case SelectionStatus::NO_DATA:
         if (read.target != XA_STRING &&
-            read_selection(read.selection, XA_STRING, fl_event_time, byte_cap(gadget), received, &gadget)) {
+            read_selection(read.selection, XA_STRING, fl_event_time, field_text_cap(gadget), received, &gadget)) {
             return;
         }
         say(read.selection, "holds no text");
@@ -69,7 +66,7 @@ void paste_into_field(Gadget& gadget, bool clipboard)
 {
     const Atom selection = clipboard ? XInternAtom(fl_display, "CLIPBOARD", False) : XA_PRIMARY;
     const Atom utf8_string = XInternAtom(fl_display, "UTF8_STRING", False);
-    if (!read_selection(selection, utf8_string, fl_event_time, byte_cap(gadget), received, &gadget)) {
+    if (!read_selection(selection, utf8_string, fl_event_time, field_text_cap(gadget), received, &gadget)) {
         std::fprintf(stderr, "KestrilonGUI: nothing pasted: the last paste is still being read\n");
     }
 }

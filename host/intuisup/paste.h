@@ -4,6 +4,7 @@
 // ISO-8859-1.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class Fl_Input;
@@ -22,6 +23,11 @@ void forget_paste(Gadget& gadget);
 // The text of a selection as UTF-8: a STRING is ISO-8859-1 (ICCCM), the
 // rest is read as UTF-8.
 std::string selection_text(const SelectionBytes& read);
+
+// Every character of a field fits in four bytes of UTF-8: what a field can
+// take is in the first 4 * limit bytes of a selection or a drop whatever
+// their encoding, so that is all that is kept of one, however large it is.
+std::size_t field_text_cap(const Gadget& gadget);
 
 // Inserts the first characters of the UTF-8 `text` that fit into the field
 // `gadget` at its cursor; false, with nothing changed, when `text` holds no
