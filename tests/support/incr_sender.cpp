@@ -19,6 +19,19 @@ std::string digits(std::size_t bytes)
     return text;
 }
 
+void answer_selection_request(Display* display, const XSelectionRequestEvent& request, Atom property)
+{
+    XSelectionEvent notify = {};
+    notify.type = SelectionNotify;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    notify.time = request.time;
+    XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&notify));
+    XFlush(display);
+}
+
 IncrTransfer start_incr(Display* display, Window requestor, Atom property, Atom type)
 {
     // INCR with no items: the size is not announced.

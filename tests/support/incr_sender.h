@@ -1,4 +1,5 @@
-// Sending a selection's text incrementally (INCR) as clipboard tools and
+// The owner's side of a selection in the tests: answering a request, and
+// sending a text incrementally (INCR) as clipboard tools and
 // drag sources do for large texts: without announcing the size, in pieces
 // of 64 KiB, each sent when the requestor has deleted the last.
 #pragma once
@@ -18,6 +19,10 @@ struct IncrTransfer {
 
 // `bytes` bytes of "0123456789" over and over.
 std::string digits(std::size_t bytes);
+
+// Tells the requestor of `request` that its conversion is done: the text is
+// in `property`, or None when the owner refuses the target.
+void answer_selection_request(Display* display, const XSelectionRequestEvent& request, Atom property);
 
 // Puts the INCR property for `request` (the caller then sends the
 // SelectionNotify) and watches the requestor for its deletions.

@@ -34,19 +34,6 @@ struct Owner {
     IncrTransfer transfer;
 };
 
-void reply(Owner& owner, const XSelectionRequestEvent& request, Atom property)
-{
-    XSelectionEvent notify = {};
-    notify.type = SelectionNotify;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = property;
-    notify.time = request.time;
-    XSendEvent(owner.display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&notify));
-    XFlush(owner.display);
-}
-
 void answer(Owner& owner, const XSelectionRequestEvent& request)
 {
     // Obsolete clients name no property: the target is the property then.
@@ -55,24 +42,24 @@ void answer(Owner& owner, const XSelectionRequestEvent& request)
         const Atom offered[] = {owner.targets, owner.offered};
         XChangeProperty(owner.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(offered), 2);
-        reply(owner, request, property);
+        answer_selection_request(owner.display, request, property);
         return;
     }
     if (request.target != owner.offered) {
-        reply(owner, request, None);
+        answer_selection_request(owner.display, request, None);
         return;
     }
     if (!owner.incremental) {
         XChangeProperty(owner.display, request.requestor, property, owner.offered, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(owner.text.data()),
                         static_cast<int>(owner.text.size()));
-        reply(owner, request, property);
+        answer_selection_request(owner.display, request, property);
         std::printf("sent %zu\n", owner.text.size());
         std::fflush(stdout);
         return;
     }
     owner.transfer = start_incr(owner.display, request.requestor, property, owner.offered);
-    reply(owner, request, property);
+    answer_selection_request(owner.display, request, property);
 }
 
 int usage()

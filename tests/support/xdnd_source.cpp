@@ -59,13 +59,7 @@ void send(const Drag& drag, const char* message, long l1, long l2, long l3, long
 // Hands the text over for the target's requests of the drop's selection.
 void serve(Drag& drag, const XSelectionRequestEvent& request)
 {
-    XSelectionEvent reply = {};
-    reply.type = SelectionNotify;
-    reply.requestor = request.requestor;
-    reply.selection = request.selection;
-    reply.target = request.target;
-    reply.time = request.time;
-    reply.property = request.property;
+    Atom answered = request.property;
     if (request.target == atom(drag.display, "TARGETS")) {
         const Atom offered[] = {drag.type};
         XChangeProperty(drag.display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
@@ -76,10 +70,9 @@ void serve(Drag& drag, const XSelectionRequestEvent& request)
         XChangeProperty(drag.display, request.requestor, request.property, drag.type, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(drag.text.data()), static_cast<int>(drag.text.size()));
     } else {
-        reply.property = None;
+        answered = None;
     }
-    XSendEvent(drag.display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-    XFlush(drag.display);
+    answer_selection_request(drag.display, request, answered);
 }
 
 // Waits for the client message `name` to the source, serving selection

@@ -196,13 +196,7 @@ protected:
                     continue;
                 }
                 const XSelectionRequestEvent& request = event.xselectionrequest;
-                XSelectionEvent reply = {};
-                reply.type = SelectionNotify;
-                reply.requestor = request.requestor;
-                reply.selection = request.selection;
-                reply.target = request.target;
-                reply.time = request.time;
-                reply.property = request.property;
+                Atom answered = request.property;
                 if (request.target == targets) {
                     const Atom offered[] = {utf8_string};
                     XChangeProperty(display_, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
@@ -213,10 +207,9 @@ protected:
                                     static_cast<int>(utf8.size()));
                     served = true;
                 } else {
-                    reply.property = None;
+                    answered = None;
                 }
-                XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-                XFlush(display_);
+                answer_selection_request(display_, request, answered);
             }
         }
         EXPECT_TRUE(served) << "the toolkit did not ask for the clipboard's text";
@@ -487,16 +480,7 @@ TEST_F(Toolkit, APasteThatGetsNoTextSaysWhy)
                 XEvent event;
                 XNextEvent(display_, &event);
                 if (event.type == SelectionRequest && c.answers) {
-                    const XSelectionRequestEvent& request = event.xselectionrequest;
-                    XSelectionEvent reply = {};
-                    reply.type = SelectionNotify;
-                    reply.requestor = request.requestor;
-                    reply.selection = request.selection;
-                    reply.target = request.target;
-                    reply.time = request.time;
-                    reply.property = None;
-                    XSendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-                    XFlush(display_);
+                    answer_selection_request(display_, event.xselectionrequest, None);
                 }
             }
         }
