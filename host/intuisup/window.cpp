@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+#include "host/fltk/activation.h"
+#include "host/fltk/placement.h"
 #include "host/intuisup/bevels.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
@@ -153,11 +155,9 @@ bool is_viewable(Fl_Window& widget)
            attributes.map_state == IsViewable;
 }
 
-// Puts the window where its definition says and makes it the active window,
-// as a freshly opened window is, so that its shortcuts work at once. FLTK
-// itself moves a new window clear of a window manager's frame even where
-// there is none.
-void place_and_activate(Fl_Window& widget, int left, int top)
+// Makes the window the active one once it is on screen, as a freshly opened
+// window is, so that its shortcuts work at once.
+void activate_when_viewable(Fl_Window& widget)
 {
     for (double waited = 0; waited < MAP_WAIT_SECONDS && !is_viewable(widget); waited += MAP_POLL_SECONDS) {
         Fl::wait(MAP_POLL_SECONDS);
@@ -165,8 +165,7 @@ void place_and_activate(Fl_Window& widget, int left, int top)
     if (!is_viewable(widget)) {
         return;
     }
-    XMoveWindow(fl_display, fl_xid(&widget), left, top);
-    XSetInputFocus(fl_display, fl_xid(&widget), RevertToParent, CurrentTime);
+    activate_window(fl_display, fl_xid(&widget));
     XSync(fl_display, False);
     Fl::wait(0);
 }
@@ -178,13 +177,13 @@ void present_host_window(HostWindow& window)
         return;
     }
     window.presented = true;
-    window.widget->show();
+    show_at(*window.widget, window.left, window.top);
     // The map request is still in Xlib's buffer: the window is drawn into
     // its back buffer behind it, so that the first Expose only copies the
     // finished frame. FLTK itself would wait for that Expose to draw.
     Fl_X::i(window.widget)->wait_for_expose = 0;
     Fl::flush();
-    place_and_activate(*window.widget, window.left, window.top);
+    activate_when_viewable(*window.widget);
     Fl::flush();
 }
 

@@ -784,4 +784,123 @@ TEST_F(WindowTruth, AFailedSingleStartKeepsItsConsole)
     EXPECT_EQ(recorded(), std::vector<Args>{LIBS});
 }
 
+// Under a window manager (openbox), as on a desktop: each window's frame,
+// its title bar and close button included, starts where the window's
+// position says, the window takes keys at once, and the window manager's
+// close acts as the close gadget does. One server with openbox for the suite.
+class UnderAWindowManager : public WindowTruth {
+protected:
+    static void SetUpTestSuite()
+    {
+        desktop_ = new XvfbServer;
+        if (!desktop_->start() || !desktop_->start_window_manager()) {
+            delete desktop_;
+            desktop_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete desktop_;
+        desktop_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(desktop_, nullptr) << "Xvfb with openbox could not be started";
+        x_ = desktop_;
+        WindowTruth::SetUp();
+    }
+
+    // The window's frame, which the window manager must have put around it.
+    ScreenRect frame_of(Window window)
+    {
+        bool framed = false;
+        const ScreenRect edge = outer_edge(display_, window, framed);
+        EXPECT_TRUE(framed) << "the window manager did not frame the window";
+        return edge;
+    }
+
+    ScreenRect size_of(Window window)
+    {
+        XWindowAttributes attributes = {};
+        XGetWindowAttributes(display_, window, &attributes);
+        return {0, 0, attributes.width, attributes.height};
+    }
+
+    static XvfbServer* desktop_;
+};
+
+XvfbServer* UnderAWindowManager::desktop_ = nullptr;
+
+TEST_F(UnderAWindowManager, EachWindowsFrameStartsAtTheTopLeft)
+{
+    write_held_scanner("*");
+    hold();
+    start_program();
+    const Window window = main_window();
+    const ScreenRect main_frame = frame_of(window);
+    EXPECT_EQ(main_frame.x, 0);
+    EXPECT_EQ(main_frame.y, 0);
+    EXPECT_EQ(size_of(window), (ScreenRect{0, 0, 435, 230}));
+    screenshot("openbox-main-window");
+    // Its shortcut works at once: the window is the active one.
+    keys("alt+t");
+    const Window console = find_window("KestrilonGUI");
+    ASSERT_NE(console, 0u) << "the console did not appear";
+    ASSERT_TRUE(wait_for_records(1));
+    const ScreenRect console_frame = frame_of(console);
+    EXPECT_EQ(console_frame.x, 0);
+    EXPECT_EQ(console_frame.y, 0);
+    EXPECT_EQ(size_of(console), (ScreenRect{0, 0, 640, 250}));
+    screenshot("openbox-console");
+    // The main window stayed where it was put.
+    EXPECT_EQ(frame_of(window), main_frame);
+    release();
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), std::vector<Args>{LIBS});
+}
+
+TEST_F(UnderAWindowManager, ItsCloseOfTheWindowEndsWithZeroHavingRunNothing)
+{
+    start_program();
+    const Window window = main_window();
+    ask_window_manager_to_close(display_, window);
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(UnderAWindowManager, ItsCloseOfARunningConsoleIsABreak)
+{
+    write_held_scanner("*");
+    hold();
+    start_program();
+    main_window();
+    keys("alt+t");
+    const Window console = find_window("KestrilonGUI");
+    ASSERT_NE(console, 0u) << "the console did not appear";
+    ASSERT_TRUE(wait_for_records(1));
+    ask_window_manager_to_close(display_, console);
+    EXPECT_EQ(wait_for_exit(), 20);
+    EXPECT_EQ(read("Kestrilon.log"), "INT\n");
+}
+
+// A failed line's summary under the window manager, for the eye: with
+// KESTRILON_E2E_SCREENSHOTS set it is left there.
+TEST_F(UnderAWindowManager, TheFailureSummaryIsFramedAtTheTopLeft)
+{
+    write_scanner("echo 'cannot read Libs:'\nexit 5\n");
+    start_program();
+    main_window();
+    keys("alt+r");
+    ASSERT_TRUE(wait_for_records(15, 20s));
+    const Window summary = find_window("KestrilonGUI");
+    ASSERT_NE(summary, 0u) << "the summary did not appear";
+    const ScreenRect edge = frame_of(summary);
+    EXPECT_EQ(edge.x, 0);
+    EXPECT_EQ(edge.y, 0);
+    screenshot("openbox-summary");
+    ask_window_manager_to_close(display_, summary);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
 }  // namespace

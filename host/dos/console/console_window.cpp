@@ -15,6 +15,7 @@
 #include "host/dos/console/console_menu.h"
 #include "host/fltk/display.h"
 #include "host/fltk/drop_reader.h"
+#include "host/fltk/placement.h"
 #include "host/intuisup/scale.h"
 
 namespace {
@@ -204,11 +205,9 @@ ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
     window->callback(on_close, console);
     console->window = window;
     console->view = view;
-    window->show();
+    // The line's position is where the window's outer edge goes.
+    show_at(*window, place.x, place.y);
     keep_input_method_away(*window);
-    // FLTK moves a new window to leave room for a frame that it cannot see
-    // (1 pixel left, 20 above); the line's position is where the window goes.
-    XMoveWindow(fl_display, fl_xid(window), place.x, place.y);
     view->take_focus();
     return console;
 }
