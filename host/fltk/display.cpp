@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "host/fltk/toolkit_options.h"
 #include "icon_pixels.h"
 
 namespace {
@@ -89,6 +90,7 @@ bool open_fltk_display()
     Atom atoms[std::size(known_atoms)];
     XInternAtoms(display, const_cast<char**>(known_atoms), static_cast<int>(std::size(known_atoms)), False, atoms);
     choose_input_method();
+    set_toolkit_options();
     fl_open_display(display);
     XSetIOErrorHandler(display_lost);
     name_the_windows();

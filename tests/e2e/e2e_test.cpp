@@ -105,13 +105,18 @@ protected:
             env.push_back(entry.data());
         }
         env.push_back(nullptr);
-        std::string program = KESTRILON_PROGRAM;
-        char* argv[] = {program.data(), nullptr};
+        std::vector<std::string> words = launcher_;
+        words.push_back(KESTRILON_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder_ + "/stderr.txt").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int started = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, env.data());
+        const int started = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), env.data());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(started, 0);
     }
@@ -156,6 +161,7 @@ protected:
     std::vector<Args> recorded() const { return read_recorded_argv(record_); }
 
     XvfbServer* x_ = nullptr;   // the X server the program is started on
+    Words launcher_;            // what starts the program, with the program's path as its last word
     std::string folder_;
     std::string record_;
     Display* display_ = nullptr;
@@ -372,6 +378,81 @@ TEST_F(EndToEnd, DeadKeysComposeInATextField)
     keys("alt+t");
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "\xC3\xA9\xC3\xBF"}}));
+}
+
+// The calls that create, change or remove a file, as strace names them.
+const char* const FILE_CHANGING_CALLS =
+    "open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,chmod,fchmodat,"
+    "link,linkat,symlink,symlinkat,truncate";
+
+// Each call in a trace of `strace -f` that would write, create or remove a
+// file (asked for, whatever its result), but those of the scanner (the
+// processes that executed another program than `program`) and those on
+// devices (the console's pseudo-terminal).
+std::vector<std::string> file_changes(const std::string& trace, const std::string& program)
+{
+    // Each line: the process id, then the call with its arguments.
+    struct Call {
+        std::string pid;
+        std::string text;
+        std::string line;
+    };
+    std::vector<Call> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        Call call;
+        words >> call.pid >> std::ws;
+        std::getline(words, call.text);
+        call.line = line;
+        calls.push_back(call);
+    }
+    std::vector<std::string> scanners;
+    for (const Call& call : calls) {
+        if (call.text.rfind("execve(\"", 0) == 0 && call.text.compare(8, program.size() + 1, program + "\"") != 0) {
+            scanners.push_back(call.pid);
+        }
+    }
+    std::vector<std::string> changes;
+    for (const Call& call : calls) {
+        const std::string& text = call.text;
+        // A call that another thread interrupted has its arguments on the
+        // line that began it; a signal or an exit is no call.
+        if (text.rfind("<...", 0) == 0 || text.rfind("---", 0) == 0 || text.rfind("+++", 0) == 0 ||
+            text.rfind("execve(", 0) == 0 ||
+            std::find(scanners.begin(), scanners.end(), call.pid) != scanners.end()) {
+            continue;
+        }
+        const bool opens = text.rfind("open", 0) == 0;
+        const bool writes = text.find("O_WRONLY") != std::string::npos || text.find("O_RDWR") != std::string::npos ||
+                            text.find("O_CREAT") != std::string::npos || text.find("O_TRUNC") != std::string::npos;
+        const std::size_t quote = text.find('"');
+        const bool on_device = quote != std::string::npos && text.compare(quote + 1, 5, "/dev/") == 0;
+        if ((!opens || writes) && !on_device) {
+            changes.push_back(call.line);
+        }
+    }
+    return changes;
+}
+
+// Neither the program nor its libraries write a file of their own: through
+// a whole Start, traced, with a home of its own, the program touches no file
+// but the console's pseudo-terminal (the scanner writes its record), and
+// its home stays empty.
+TEST_F(EndToEnd, AWholeStartWritesNoFile)
+{
+    const std::string home = folder_ + "/home";
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    const std::string trace = folder_ + "/trace.txt";
+    launcher_ = {"strace", "-f", "-qq", "-o", trace, "-e", std::string("trace=execve,") + FILE_CHANGING_CALLS};
+    start_program(true, {"HOME=" + home});
+    main_window();
+    // A gadget takes the focus (the first focus change), then Start runs.
+    keys("Tab alt+a alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-s", "-f", "-o", "-v", "Libs:"}}));
+    EXPECT_EQ(file_changes(trace, KESTRILON_PROGRAM), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_empty(home));
 }
 
 TEST_F(EndToEnd, ClosingTheWindowRunsNothing)
