@@ -6,6 +6,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
+#include <X11/keysym.h>
 
 #include <csignal>
 
@@ -40,6 +41,12 @@ public:
             focused_before_ = true;
             return 1;
         }
+        // Tab and Shift+Tab step through the usable gadgets, from a fresh
+        // window too, where the window itself has the focus.
+        if (event == FL_KEYBOARD && host_.shown != nullptr && is_tab_key()) {
+            move_focus(*host_.shown, Fl::event_state(FL_SHIFT) != 0);
+            return 1;
+        }
         if (event == FL_SHORTCUT && host_.shown != nullptr && !Fl::event_state(FL_CTRL | FL_META)) {
             const int key = Fl::event_key();
             if (key >= 'a' && key <= 'z' &&
@@ -52,6 +59,13 @@ public:
     }
 
 private:
+    // Shift+Tab arrives as ISO_Left_Tab in most keyboard layouts.
+    static bool is_tab_key()
+    {
+        const int key = Fl::event_key();
+        return (key == FL_Tab || key == XK_ISO_Left_Tab) && !Fl::event_state(FL_CTRL | FL_ALT | FL_META);
+    }
+
     static bool takes_input(int event)
     {
         switch (event) {

@@ -676,6 +676,8 @@ TEST_P(WindowShows, WhatTheNextStartRuns)
 const ShownCase shown_cases[] = {
     // force HTML unticked stays so for Devices, and the line has no -o.
     {"UntickedForceHtmlForDevices", "alt+h c", {{"-2", "-a", "-s", "-f", "-v", "Devs:"}}},
+    // Tab from the fresh window reaches the category list, Down steps it.
+    {"KeyboardStepsTheCategory", "Tab Down", {{"-2", "-a", "-s", "-f", "-o", "-v", "Devs:"}}},
     // MUI: force HTML greyed out and ticked, and the line has -o.
     {"ForceHtmlForMui", "c c c", {{"-4", "-a", "-s", "-f", "-o", "-v", "MUI:Libs/MUI"}}},
     // IFF chosen in Free config stays shown (greyed out) for the decoders.
