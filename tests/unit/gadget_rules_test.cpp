@@ -57,7 +57,8 @@ struct RulesCase {
 };
 
 // Each switch or choice gadget shows its field, whatever the category; merge
-// shows ticked for the class categories, whose lines always carry -m.
+// shows ticked for the class categories, whose lines always carry -m, and
+// file/dir shows "Sys:Classes", the folder that their lines scan.
 TEST_F(GadgetRules, SevenCallsInOrderForEveryCategory)
 {
     const RulesCase cases[] = {
@@ -67,11 +68,11 @@ TEST_F(GadgetRules, SevenCallsInOrderForEveryCategory)
         {2, 0, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "Sys:Classes/Datatypes"},
         {3, OFF, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "MUI:Libs/MUI"},
         {4, OFF, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "l:"},
-        {5, OFF, OFF, OFF, OFF, true, ".class", "ClassList", "CLASS", "<intern>"},
-        {6, OFF, OFF, OFF, OFF, true, ".image", "ImageList", "CLASSIMG", "<intern>"},
-        {7, OFF, OFF, OFF, OFF, true, ".gadget", "GadgetList", "CLASSGAD", "<intern>"},
-        {8, OFF, OFF, OFF, OFF, true, ".codec", "CodecList", "CLASSCOD", "<intern>"},
-        {9, OFF, OFF, OFF, OFF, true, ".decoder", "DecoderList", "CLASSDEC", "<intern>"},
+        {5, OFF, OFF, OFF, OFF, true, ".class", "ClassList", "CLASS", "Sys:Classes"},
+        {6, OFF, OFF, OFF, OFF, true, ".image", "ImageList", "CLASSIMG", "Sys:Classes"},
+        {7, OFF, OFF, OFF, OFF, true, ".gadget", "GadgetList", "CLASSGAD", "Sys:Classes"},
+        {8, OFF, OFF, OFF, OFF, true, ".codec", "CodecList", "CLASSCOD", "Sys:Classes"},
+        {9, OFF, OFF, OFF, OFF, true, ".decoder", "DecoderList", "CLASSDEC", "Sys:Classes"},
         {10, OFF, 0, 0, 0, false, "", "", "", ""},
         {11, OFF, 0, 0, 0, false, "<OFF>", "<OFF>", "<OFF>", "c:"},
         {12, OFF, 0, 0, 0, false, "<intern>", "<intern>", "<intern>", "Libs:"},
