@@ -145,11 +145,14 @@ constexpr bool bindings_match_gadgets()
         const GadgetBinding& binding = gadget_bindings[id];
         const GadgetDef& gadget = gadget_table[id];
         const bool has_number = binding.number != nullptr;
+        const bool has_switch = binding.command != nullptr && binding.command->field == binding.number;
         bool fits = gadget.kind == kind_of(binding.role);
         switch (binding.role) {
         case GadgetRole::CATEGORY: fits = fits && has_number && entries_of(gadget.third) == CATEGORY_COUNT; break;
-        case GadgetRole::SWITCH: fits = fits && has_number && binding.when_on != nullptr; break;
-        case GadgetRole::CHOICE: fits = fits && has_number && entries_of(gadget.third) == binding.entries; break;
+        case GadgetRole::SWITCH: fits = fits && has_number && has_switch; break;
+        case GadgetRole::CHOICE:
+            fits = fits && has_number && has_switch && entries_of(gadget.third) == binding.command->entries;
+            break;
         case GadgetRole::TEXT: fits = fits && gadget.first < binding.text.size; break;
         case GadgetRole::START: fits = fits && binding.run != RUN_MODE_NOTHING; break;
         }
@@ -160,7 +163,23 @@ constexpr bool bindings_match_gadgets()
     return std::size(gadget_bindings) == GADGET_COUNT;
 }
 
+// Every switch of the command line has exactly one gadget that sets it.
+constexpr bool every_switch_has_one_gadget()
+{
+    for (const CommandSwitch& command : command_switches) {
+        int gadgets = 0;
+        for (const GadgetBinding& binding : gadget_bindings) {
+            gadgets += binding.command == &command ? 1 : 0;
+        }
+        if (gadgets != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 static_assert(bindings_match_gadgets());
+static_assert(every_switch_has_one_gadget());
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "launch/options.h"
+#include "launch/window_observer.h"
 #include "tests/support/scripted_toolkit.h"
 #include "ui/gadget_rules.h"
 #include "ui/layout.h"
@@ -25,14 +26,14 @@ protected:
         ASSERT_TRUE(open_ui());
         toolkit.gadget_states.clear();
         toolkit.calls.clear();
-        set_gadget_rules_hook(apply_gadget_rules);
+        set_window_observer({.category_selected = apply_gadget_rules});
     }
     void TearDown() override
     {
         close_ui();
         ui_handles = {};
         option_state = OptionState{};
-        set_gadget_rules_hook(nullptr);
+        set_window_observer({});
     }
 
     ScriptedToolkit toolkit;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "launch/options.h"
+#include "launch/window_observer.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ protected:
     void SetUp() override
     {
         hook_calls.clear();
-        set_gadget_rules_hook(record_hook);
+        set_window_observer({.category_selected = record_hook});
     }
-    void TearDown() override { set_gadget_rules_hook(nullptr); }
+    void TearDown() override { set_window_observer({}); }
 };
 
 struct PresetCase {
