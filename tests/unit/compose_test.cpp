@@ -7,6 +7,7 @@
 
 #include "launch/compose.h"
 #include "launch/window_observer.h"
+#include "tests/support/expected_presets.h"
 #include "tests/support/recording_dos.h"
 
 namespace {
@@ -266,7 +267,7 @@ TEST(ComposeShownState, EachPassIsShownBeforeItsFirstLineAsItRuns)
         EXPECT_EQ(shown.options.no_requester, 1);
         EXPECT_EQ(shown.options.image_mode, 0);
         EXPECT_EQ(shown.options.merge_outputs, is_class ? 2 : 0);
-        EXPECT_STREQ(shown.options.file_dir, is_class ? "Sys:Classes" : category_presets[pass].file_dir);
+        EXPECT_STREQ(shown.options.file_dir, is_class ? "Sys:Classes" : expected_presets[pass].file_dir);
     }
 
     // A single run of a class category shows its changes before the pre-run.
