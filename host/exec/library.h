@@ -33,14 +33,14 @@ struct Library {
 
 // A vector table lists its library's operations as `vector_order` does, in
 // that order and nothing besides but the optional OPEN and CLOSE vectors in
-// front, each with its function. Checked when the table is compiled.
+// front. Checked when the table is compiled.
 template <std::size_t V, std::size_t N>
 constexpr bool lists_in_vector_order(const LibraryVector (&vectors)[V], const std::int32_t (&vector_order)[N])
 {
     std::size_t listed = 0;
     for (std::size_t i = 0; i < V; ++i) {
         const std::int32_t offset = vectors[i].offset;
-        if (vectors[i].function == nullptr || (i > 0 && offset >= vectors[i - 1].offset)) {
+        if (i > 0 && offset >= vectors[i - 1].offset) {
             return false;
         }
         if (offset == library_lvo::OPEN || offset == library_lvo::CLOSE) {

@@ -32,6 +32,7 @@ enum SwitchId : std::int32_t {
     SWITCH_CPU_CHECK,
     SWITCH_IMAGE_MODE,
     SWITCH_COUNT,
+    NO_SWITCH = -1,
 };
 
 namespace command_switch {
@@ -66,12 +67,11 @@ inline constexpr CommandSwitch command_switches[SWITCH_COUNT] = {
 };
 
 // Every row reads a field and has its text: an on/off switch its one text, a
-// choice one text per entry.
+// choice its entries' texts (choice() sets both from one array).
 constexpr bool switches_are_complete()
 {
     for (const CommandSwitch& command : command_switches) {
-        const bool texts = command.kind == SwitchKind::ON_OFF ? command.when_on != nullptr
-                                                              : command.per_entry != nullptr && command.entries > 0;
+        const bool texts = command.kind == SwitchKind::ON_OFF ? command.when_on != nullptr : command.entries > 0;
         if (command.field == nullptr || !texts) {
             return false;
         }

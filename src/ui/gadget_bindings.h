@@ -31,7 +31,7 @@ struct GadgetBinding {
     GadgetRole role;
     std::int32_t OptionState::*number;   // CATEGORY, SWITCH, CHOICE: the field its value goes to
     TextField text;                      // TEXT: the field its text goes to
-    const CommandSwitch* command;        // SWITCH, CHOICE: its switch on the command line
+    SwitchId command;                    // SWITCH, CHOICE: its switch on the command line; else NO_SWITCH
     RunMode run;                         // START: the run it asks for
 };
 
@@ -46,13 +46,13 @@ char* text_of(OptionState& options)
 template <auto Field>
 constexpr GadgetBinding text()
 {
-    return {GadgetRole::TEXT, nullptr, {text_of<Field>, sizeof(std::declval<OptionState&>().*Field)}, nullptr,
+    return {GadgetRole::TEXT, nullptr, {text_of<Field>, sizeof(std::declval<OptionState&>().*Field)}, NO_SWITCH,
             RUN_MODE_NOTHING};
 }
 
 constexpr GadgetBinding category()
 {
-    return {GadgetRole::CATEGORY, &OptionState::category, {}, nullptr, RUN_MODE_NOTHING};
+    return {GadgetRole::CATEGORY, &OptionState::category, {}, NO_SWITCH, RUN_MODE_NOTHING};
 }
 
 // A checkbox for an on/off switch, a choice list for a choice: the gadget sets the switch's field.
@@ -60,12 +60,12 @@ constexpr GadgetBinding switch_of(SwitchId id)
 {
     const CommandSwitch& command = command_switches[id];
     const GadgetRole role = command.kind == SwitchKind::ON_OFF ? GadgetRole::SWITCH : GadgetRole::CHOICE;
-    return {role, command.field, {}, &command, RUN_MODE_NOTHING};
+    return {role, command.field, {}, id, RUN_MODE_NOTHING};
 }
 
 constexpr GadgetBinding start(RunMode run)
 {
-    return {GadgetRole::START, nullptr, {}, nullptr, run};
+    return {GadgetRole::START, nullptr, {}, NO_SWITCH, run};
 }
 
 }  // namespace gadget_binding

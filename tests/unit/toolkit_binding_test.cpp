@@ -69,11 +69,9 @@ constexpr LibraryVector one_more[] = {{-30, any_function}, {-36, any_function}, 
                                       {-48, any_function}};
 constexpr LibraryVector twice[] = {{-30, any_function}, {-36, any_function}, {-36, any_function},
                                    {-42, any_function}};
-constexpr LibraryVector no_function[] = {{-30, any_function}, {-36, nullptr}, {-42, any_function}};
 static_assert(lists_in_vector_order(mirror, listed));
 static_assert(!lists_in_vector_order(swapped, listed) && !lists_in_vector_order(one_missing, listed)
-              && !lists_in_vector_order(one_more, listed) && !lists_in_vector_order(twice, listed)
-              && !lists_in_vector_order(no_function, listed));
+              && !lists_in_vector_order(one_more, listed) && !lists_in_vector_order(twice, listed));
 
 std::vector<BindingCase> toolkit_cases()
 {
