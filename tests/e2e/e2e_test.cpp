@@ -375,6 +375,28 @@ TEST_F(EndToEnd, DeadKeysComposeInATextField)
     EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "\xC3\xA9\xC3\xBF"}}));
 }
 
+// A desktop groups every window of the program under its entry and shows
+// its icon at each size: the main window and a console alike.
+TEST_F(EndToEnd, EveryWindowCarriesTheProgramsClassAndIcon)
+{
+    write_scanner("exit 5\n");
+    start_program();
+    const Window window = main_window();
+    ASSERT_NE(window, 0u);
+    const WindowIdentity main_identity = window_identity(x_->display(), window);
+    keys("alt+t");
+    const Window console = find_window("KestrilonGUI");
+    ASSERT_NE(console, 0u) << "the failed line's console did not stay";
+    const WindowIdentity console_identity = window_identity(x_->display(), console);
+    const std::vector<std::string> sizes = {"16x16", "32x32", "48x48", "64x64", "128x128"};
+    for (const WindowIdentity& identity : {main_identity, console_identity}) {
+        EXPECT_EQ(identity.wm_class, "WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"");
+        EXPECT_EQ(identity.icon_sizes, sizes);
+    }
+    request_close(console);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
 TEST_F(EndToEnd, ClosingTheWindowRunsNothing)
 {
     start_program();
