@@ -86,14 +86,20 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    // Its standard error goes to a file (see said()); `extra_env` is added to its environment.
+    // Its standard error goes to a file (see said()); `extra_env` is added to
+    // its environment, in place of ours of the same name.
     void start_program(bool with_display = true, const std::vector<std::string>& extra_env = {})
     {
         std::vector<std::string> env_strings = extra_env;
+        const auto replaced = [&extra_env](const std::string& entry) {
+            return std::any_of(extra_env.begin(), extra_env.end(), [&entry](const std::string& added) {
+                return entry.compare(0, added.find('=') + 1, added, 0, added.find('=') + 1) == 0;
+            });
+        };
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             if (entry.rfind("PATH=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
-                entry.rfind("XMODIFIERS=", 0) != 0) {
+                entry.rfind("XMODIFIERS=", 0) != 0 && !replaced(entry)) {
                 env_strings.push_back(entry);
             }
         }
@@ -446,7 +452,11 @@ TEST_F(EndToEnd, AWholeStartWritesNoFile)
     ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
     const std::string trace = folder_ + "/trace.txt";
     launcher_ = {"strace", "-f", "-qq", "-o", trace, "-e", std::string("trace=execve,") + FILE_CHANGING_CALLS};
-    start_program(true, {"HOME=" + home});
+    // In the sanitizer build: LeakSanitizer cannot run under a tracer.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string no_leak_check =
+        std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "detect_leaks=0";
+    start_program(true, {"HOME=" + home, no_leak_check});
     main_window();
     // A gadget takes the focus (the first focus change), then Start runs.
     keys("Tab alt+a alt+t");
