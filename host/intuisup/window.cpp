@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "host/fltk/activation.h"
+#include "host/fltk/display.h"
 #include "host/fltk/placement.h"
 #include "host/intuisup/bevels.h"
 #include "host/intuisup/gadgets.h"
@@ -191,6 +192,7 @@ void present_host_window(HostWindow& window)
         return;
     }
     window.presented = true;
+    give_program_icon(*window.widget);
     show_at(*window.widget, window.left, window.top);
     // The map request is still in Xlib's buffer: the window is drawn into
     // its back buffer behind it, so that the first Expose only copies the

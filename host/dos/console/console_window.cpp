@@ -205,6 +205,7 @@ ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
     window->callback(on_close, console);
     console->window = window;
     console->view = view;
+    give_program_icon(*window);
     // The line's position is where the window's outer edge goes.
     show_at(*window, place.x, place.y);
     keep_input_method_away(*window);
