@@ -300,7 +300,7 @@ TEST_F(ConsoleWindowTest, CtrlCInTheConsoleBreaksTheTool)
     EXPECT_EQ(run("Kestrilon -1" + CON), 0);
     end_program();
     user.join();
-    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: stopped by signal 2 (Interrupt)");
+    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: ended by signal 2 (Interrupt)");
 }
 
 TEST_F(ConsoleWindowTest, AToolThatEndsWellClosesItsConsole)
@@ -359,7 +359,7 @@ TEST_F(ConsoleWindowTest, ClosingTheConsoleDuringAFloodEndsTheTool)
 TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
 {
     write_tool("exec yes 'endless output'\n");
-    const std::string ending = "Kestrilon: stopped by signal 2 (Interrupt)";
+    const std::string ending = "Kestrilon: ended by signal 2 (Interrupt)";
     std::string text;
     Clock::duration taken{};
     std::thread user([&] {

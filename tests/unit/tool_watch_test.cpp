@@ -70,15 +70,15 @@ TEST_P(RunnerBreak, EndsTheTool)
 
 // The tool's helpers (sleep) are in its group and end with it.
 const BreakCase break_cases[] = {
-    {"CtrlC", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK, "Kestrilon: stopped by signal 2 (Interrupt)",
+    {"CtrlC", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK, "Kestrilon: ended by signal 2 (Interrupt)",
      0ms},
     {"ClosingTheConsole", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_CLOSED, "", 0ms},
     {"AfterTheToolClosedItsOutput", "echo ready\nexec >&- 2>&-\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
-     "Kestrilon: stopped by signal 2 (Interrupt)", 0ms},
+     "Kestrilon: ended by signal 2 (Interrupt)", 0ms},
     {"IgnoringSigint", "trap '' INT\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
-     "Kestrilon: stopped by signal 15 (Terminated)", 2000ms},
+     "Kestrilon: ended by signal 15 (Terminated)", 2000ms},
     {"IgnoringSigintAndSigterm", "trap '' INT TERM\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
-     "Kestrilon: stopped by signal 9 (Killed)", 4000ms},
+     "Kestrilon: ended by signal 9 (Killed)", 4000ms},
 };
 
 std::string break_name(const ::testing::TestParamInfo<BreakCase>& info)
@@ -257,7 +257,7 @@ TEST_P(RunnerProgramBreak, StopsTheToolAndTheLinesAfterIt)
               std::string(console_.display ? ""
                                            : "KestrilonGUI: no console window (no display): the tool's output goes "
                                              "to standard output\n")
-                  + "KestrilonGUI: Kestrilon: stopped by signal 2 (Interrupt)\n"
+                  + "KestrilonGUI: Kestrilon: ended by signal 2 (Interrupt)\n"
                   + "KestrilonGUI: break: \"" + line + "\" and the lines after it are not run\n");
     // The request is still there for the start-up, which ends the program with 20.
     EXPECT_TRUE(break_pending());
@@ -356,7 +356,7 @@ TEST_F(RunnerTest, AStoppedToolIsSaidAndABreakEndsIt)
     }
     ASSERT_TRUE(console_.triggered);
     EXPECT_LT(Clock::now() - console_.triggered_at, 1500ms);
-    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: stopped by signal 2 (Interrupt)"});
+    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: ended by signal 2 (Interrupt)"});
     EXPECT_EQ(read_file(err), "KestrilonGUI: Kestrilon: stopped by signal 19 (Stopped (signal)); a break (Ctrl-C) or "
                               "closing its console ends it\n");
 }
