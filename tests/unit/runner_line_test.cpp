@@ -227,17 +227,33 @@ TEST_F(RunnerTest, AToolThatCannotBeRunIsAnUnknownCommandWithItsPathAndTheReason
               std::vector<std::string>{"Kestrilon: unknown command (" + folder_ + "/Kestrilon: Permission denied)"});
 }
 
+// The path tried and why the kernel would not start it; for a script, the
+// interpreter its first line names when that is what is missing.
 TEST_F(RunnerTest, AToolThatCannotBeStartedNamesThePathTried)
 {
-    // Executable, but neither a program nor a script the kernel can start.
-    std::FILE* file = std::fopen((folder_ + "/Kestrilon").c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs("\x7f" "EL? not a program\n", file);
-    std::fclose(file);
-    chmod((folder_ + "/Kestrilon").c_str(), 0755);
-    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
-    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: " + folder_
-                                                         + "/Kestrilon cannot be started (Exec format error)"});
+    const struct {
+        const char* name;
+        const char* content;
+        const char* reason;
+    } cases[] = {
+        // Executable, but neither a program nor a script the kernel can start.
+        {"NotAProgram", "\x7f" "EL? not a program\n", "Exec format error"},
+        {"MissingInterpreter", "#! /no/such/interpreter -e\necho hello\n",
+         "its interpreter /no/such/interpreter: No such file or directory"},
+        {"InterpreterAFolder", "#!/tmp\n", "its interpreter /tmp: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console_.endings.clear();
+        std::FILE* file = std::fopen((folder_ + "/Kestrilon").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(c.content, file);
+        std::fclose(file);
+        chmod((folder_ + "/Kestrilon").c_str(), 0755);
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: " + folder_ + "/Kestrilon cannot be started ("
+                                                             + c.reason + ")"});
+    }
 }
 
 TEST_F(RunnerTest, AFailingStatusStaysShownAndAnEndingWellClosesAtOnce)
