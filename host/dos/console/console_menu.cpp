@@ -6,7 +6,6 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/fl_ask.H>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <cstring>
 
 #include "host/dos/console/console_window.h"
+#include "host/dos/console/save_file.h"
 #include "host/intuisup/scale.h"
 
 namespace {
@@ -21,22 +21,21 @@ namespace {
 enum MenuEntry { ENTRY_COPY, ENTRY_SELECT_ALL, ENTRY_SAVE };
 
 constexpr const char* SAVE_TITLE = "Save output as";
+// Proposed in the folder the program was started in.
+constexpr const char* SAVE_NAME = "KestrilonGUI.txt";
 
 void select_all(ConsoleWindow& console)
 {
     console.text.text->select(0, console.text.text->length());
 }
 
-bool exists(const char* path)
-{
-    struct stat status;
-    return stat(path, &status) == 0;
-}
-
 void save_chosen(ConsoleWindow& console, const char* path)
 {
-    if (exists(path) && fl_choice("%s exists already.", "Cancel", "Replace", nullptr, path) != 1) {
-        return;
+    if (name_taken(path)) {
+        fl_message_title(SAVE_TITLE);
+        if (fl_choice("%s exists already.", "Cancel", "Replace", nullptr, path) != 1) {
+            return;
+        }
     }
     std::string why;
     if (!save_console_text(console, path, why)) {
@@ -76,7 +75,7 @@ void choose_file(ConsoleWindow& console)
         console.chooser->callback(on_chosen, &console);
         console.chooser->textsize(static_cast<Fl_Fontsize>(scaled(FL_NORMAL_SIZE)));
     }
-    console.chooser->value("");
+    console.chooser->value(SAVE_NAME);
     console.chooser->show();
 }
 
@@ -116,26 +115,13 @@ void open_console_menu(ConsoleWindow& console)
 
 bool save_console_text(const ConsoleWindow& console, const std::string& path, std::string& why)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        why = std::strerror(errno);
-        return false;
+    char* shown = console.text.text->text();
+    std::string text = shown;
+    std::free(shown);
+    if (text.empty() || text.back() != '\n') {
+        text += '\n';
     }
-    char* text = console.text.text->text();
-    const std::size_t length = std::strlen(text);
-    bool written = std::fwrite(text, 1, length, file) == length;
-    if (written && (length == 0 || text[length - 1] != '\n')) {
-        written = std::fputc('\n', file) != EOF;
-    }
-    std::free(text);
-    if (!written) {
-        why = std::strerror(errno);
-    }
-    if (std::fclose(file) != 0 && written) {
-        why = std::strerror(errno);
-        written = false;
-    }
-    return written;
+    return save_file(path, text, why);
 }
 
 void close_console_menu(ConsoleWindow& console)
