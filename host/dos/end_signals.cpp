@@ -98,6 +98,11 @@ int end_signal_caught()
     return caught.load();
 }
 
+const std::atomic<int>* end_signal_flag()
+{
+    return &caught;
+}
+
 void end_by_signal(int signal)
 {
     std::fflush(nullptr);

@@ -7,6 +7,8 @@
 // program as they always do.
 #pragma once
 
+#include <atomic>
+
 // Catches the signals; false, with the failure said on standard
 // error, when they cannot be caught (they then end the program at once).
 bool catch_end_signals();
@@ -15,6 +17,8 @@ void release_end_signals();
 
 // The signal caught since catch_end_signals, or 0.
 int end_signal_caught();
+// Where it is kept, for a nested event loop that must end when one is caught.
+const std::atomic<int>* end_signal_flag();
 
 // Ends the program by `signal`, at its default disposition, so that the
 // program's parent sees what ended it.

@@ -480,6 +480,45 @@ TEST_F(ProgramFaults, CtrlCWhileAToolRunsStopsItAndEndsWithTwenty)
     expect_tool_stopped();
 }
 
+// The console's menu and its question whether to replace a file each run
+// an event loop of their own: SIGTERM while one is open is acted on as
+// elsewhere, and the question is taken as cancelled.
+TEST_F(ProgramFaults, SigtermWhileAConsoleDialogIsOpenStopsTheToolAtOnce)
+{
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question ? "the question" : "the menu");
+        std::ofstream(folder_ + "/KestrilonGUI.txt") << "old\n";
+        std::filesystem::remove(folder_ + "/Kestrilon.pid");
+        std::filesystem::remove(folder_ + "/Kestrilon.log");
+        // The chooser proposes its name in the program's current folder.
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        start_program();
+        std::filesystem::current_path(here);
+        start_all_tests();
+        const Window console = find_window("KestrilonGUI");
+        ASSERT_NE(console, 0u);
+        click(console, 100, 60, 3);
+        std::this_thread::sleep_for(300ms);
+        if (question) {
+            click(console, 120, 60 + 10 + 2 * 20);   // "Save output as..."
+            ASSERT_NE(find_window("Save output as", 5s), 0u);
+            std::this_thread::sleep_for(300ms);
+            keys("Return");
+            std::this_thread::sleep_for(500ms);
+        }
+        kill(pid_, SIGTERM);
+        EXPECT_EQ(wait_for_exit(1500ms), 128 + SIGTERM);
+        expect_tool_stopped();
+        EXPECT_EQ(read("KestrilonGUI.txt"), "old\n");
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+}
+
 TEST_F(ProgramFaults, ALostDisplayWhileTheWindowWaitsEndsWithOne)
 {
     start_program();
