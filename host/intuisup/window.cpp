@@ -199,6 +199,7 @@ HostWindow* open_host_window(const WindowDef& def)
     window->message_port.pump_context = window;
     Fl_Group* const current = Fl_Group::current();
     Fl_Group::current(nullptr);
+    fit_scale_to_screen(def.left + def.width, def.top + def.height);
     const ScaledRect place = scaled_rect(def.left, def.top, def.width, def.height);
     window->widget = new MainWindow(*window, place);
     window->widget->end();
