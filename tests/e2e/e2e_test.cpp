@@ -293,6 +293,74 @@ TEST_F(EndToEnd, APasteOfAnySizeGivesTheDirectoryItsFirstCharacters)
     }
 }
 
+// A window id that names no window: ours, made and destroyed at once.
+Window vanished_window(Display* display)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+void send_xdnd(Display* display, Window target, const char* message, Window source)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = XInternAtom(display, message, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(source);
+    // XdndEnter: version 5, its types listed on the source's window.
+    event.xclient.data.l[1] = std::string(message) == "XdndEnter" ? (5L << 24) | 1 : 0;
+    event.xclient.data.l[2] = std::string(message) == "XdndPosition" ? (10L << 16) | 10 : CurrentTime;
+    event.xclient.data.l[4] = static_cast<long>(XInternAtom(display, "XdndActionCopy", False));
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Requests that concern other clients' windows fail when those windows are
+// gone: a selection's requestor destroyed at once, XDND messages naming a
+// window that does not exist. The program passes over each, says each kind
+// once, and goes on.
+TEST_F(EndToEnd, AnotherClientsVanishedWindowEndsNothing)
+{
+    // Should the program end, the test's own messages to its window fail.
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    start_program();
+    const Window window = main_window();
+    // file/dir owns PRIMARY once its word is selected.
+    xdotool({"mousemove", "--window", std::to_string(window), "313", "216", "click", "--repeat", "2", "1"});
+    std::this_thread::sleep_for(300ms);
+    for (int round = 0; round < 2; ++round) {
+        const Window requestor = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XConvertSelection(display_, XA_PRIMARY, XInternAtom(display_, "UTF8_STRING", False),
+                          XInternAtom(display_, "KESTRILON_TEST", False), requestor, CurrentTime);
+        XDestroyWindow(display_, requestor);
+        XFlush(display_);
+        for (const char* message : {"XdndEnter", "XdndPosition", "XdndDrop"}) {
+            send_xdnd(display_, window, message, vanished_window(display_));
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    std::this_thread::sleep_for(500ms);
+    int status = 0;
+    XSetErrorHandler(before);
+    ASSERT_EQ(waitpid(pid_, &status, WNOHANG), 0) << "the program ended: " << status << "\n" << said();
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "Libs:"}}));
+    // Each kind of refusal once, though each happened twice.
+    std::istringstream lines(said());
+    std::vector<std::string> refusals;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("an X request was refused") != std::string::npos) {
+            EXPECT_EQ(std::count(refusals.begin(), refusals.end(), line), 0) << line;
+            refusals.push_back(line);
+        }
+    }
+    EXPECT_FALSE(refusals.empty());
+}
+
 enum class SaidIn { STANDARD_ERROR, CONSOLE };
 
 struct FaultCase {
