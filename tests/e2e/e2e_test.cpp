@@ -361,6 +361,37 @@ TEST_F(EndToEnd, AnotherClientsVanishedWindowEndsNothing)
     EXPECT_FALSE(refusals.empty());
 }
 
+// An owner that never sends the last piece of its text is cut off, which
+// standard error says; the field keeps its first characters, and the next
+// paste is read as always.
+TEST_F(EndToEnd, AnEndlessPasteIsCutOffAndTheNextOneWorks)
+{
+    start_program();
+    main_window();
+    keys("alt+d ctrl+a BackSpace");
+    const auto wait_a_little = [] { std::this_thread::sleep_for(10ms); };
+    OwnerProcess endless;
+    ASSERT_TRUE(endless.start(SELECTION_OWNER, {"CLIPBOARD", "endless", "65536"}));
+    ASSERT_EQ(endless.next_line(wait_a_little, 5s), "ready");
+    keys("ctrl+v");
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (said().find("is not read") == std::string::npos && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_NE(said().find("KestrilonGUI: the rest of the clipboard is not read: its owner sent more than 64 MiB or "
+                          "for longer than 10 s\n"),
+              std::string::npos)
+        << said();
+    OwnerProcess next;
+    ASSERT_TRUE(next.start(SELECTION_OWNER, {"CLIPBOARD", "string", "/next"}));
+    ASSERT_EQ(next.next_line(wait_a_little, 5s), "ready");
+    keys("ctrl+a BackSpace ctrl+v");
+    EXPECT_EQ(next.next_line(wait_a_little, 5s), "sent 5");
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "/next"}}));
+}
+
 enum class SaidIn { STANDARD_ERROR, CONSOLE };
 
 struct FaultCase {
