@@ -28,8 +28,9 @@ public:
     {
         // A busy program takes no messages: a click or key would change what
         // a gadget shows and never reach the program.
+        // A drag over it is refused from the first: the drop could not be taken.
         if (host_.busy && takes_input(event)) {
-            return 1;
+            return is_drag(event) ? 0 : 1;
         }
         // The first focus stays with the window itself, no gadget showing a
         // focus box until the user moves it, as when the window was focused
@@ -50,6 +51,11 @@ public:
     }
 
 private:
+    static bool is_drag(int event)
+    {
+        return event == FL_DND_ENTER || event == FL_DND_DRAG || event == FL_DND_RELEASE;
+    }
+
     static bool takes_input(int event)
     {
         switch (event) {

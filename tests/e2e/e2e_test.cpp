@@ -579,6 +579,27 @@ TEST_F(ProgramFaults, CtrlCWhileAToolRunsStopsItAndEndsWithTwenty)
     expect_tool_stopped();
 }
 
+// While a run is under way the window takes nothing: a drag over it is
+// refused at once, not accepted and then refused at the drop.
+TEST_F(ProgramFaults, ADragDuringARunIsRefusedFromTheStart)
+{
+    start_program();
+    const Window window = main_window();
+    start_all_tests();
+    std::string program = XDND_SOURCE;
+    std::string id = std::to_string(window);
+    std::string x = "313";
+    std::string y = "216";
+    std::string type = "text/uri-list";
+    std::string text = "file:///tmp\r\n";
+    char* argv[] = {program.data(), id.data(), x.data(), y.data(), type.data(), text.data(), nullptr};
+    pid_t source = -1;
+    ASSERT_EQ(posix_spawn(&source, argv[0], nullptr, nullptr, argv, environ), 0);
+    EXPECT_EQ(::wait_for_exit(source, 10s), 1);   // refused while dragged
+    kill(pid_, SIGINT);
+    EXPECT_EQ(wait_for_exit(2s), 20);
+}
+
 // The console's menu and its question whether to replace a file each run
 // an event loop of their own: SIGTERM while one is open is acted on as
 // elsewhere, and the question is taken as cancelled.

@@ -233,11 +233,20 @@ protected:
         return run_drag(id, {type, "--incr", std::to_string(bytes)});
     }
 
-    int run_drag(GadgetId id, const std::vector<std::string>& offer)
+    // The same, dropped even where the drag was refused, as a careless source does.
+    int drop_anyway(GadgetId id, const std::string& type, const std::string& dropped)
+    {
+        return run_drag(id, {type, dropped}, true);
+    }
+
+    int run_drag(GadgetId id, const std::vector<std::string>& offer, bool anyway = false)
     {
         const Point p = middle(id);
-        std::vector<std::string> args = {XDND_SOURCE, std::to_string(xid_), std::to_string(p.x),
-                                         std::to_string(p.y)};
+        std::vector<std::string> args = {XDND_SOURCE};
+        if (anyway) {
+            args.push_back("--drop-anyway");
+        }
+        args.insert(args.end(), {std::to_string(xid_), std::to_string(p.x), std::to_string(p.y)});
         args.insert(args.end(), offer.begin(), offer.end());
         std::vector<char*> argv;
         for (std::string& arg : args) {
@@ -574,6 +583,11 @@ TEST_F(Toolkit, ADisabledFileDirFieldTakesNoDrop)
     set_disabled(GADGET_FILE_DIR, true);
     show();
     EXPECT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///tmp\r\n"), 1);
+    // A source that drops all the same is told the drop was not taken.
+    EXPECT_EQ(drop_anyway(GADGET_FILE_DIR, "text/uri-list", "file:///tmp\r\n"), 4);
+    set_disabled(GADGET_OUTPUT_FILE, true);
+    EXPECT_EQ(drop_anyway(GADGET_OUTPUT_FILE, "UTF8_STRING", "text"), 4);
+    set_disabled(GADGET_OUTPUT_FILE, false);
     EXPECT_EQ(messages(0), Messages{});
     set_disabled(GADGET_FILE_DIR, false);
     keys("alt+d Return");
