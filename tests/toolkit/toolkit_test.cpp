@@ -440,11 +440,22 @@ TEST_F(Toolkit, TextStaysIso88591AndWithinItsLimit)
     type("yy");
     keys("Return");
     EXPECT_EQ(messages(1), Messages{text(GADGET_SUFFIX, std::string(30, 'x'))});
-    // Pasted: the euro sign is refused, the e acute kept, the rest cut at 120.
+    // Pasted: the euro sign is refused, the e acute kept, the rest cut at
+    // 120, each said as a refused key is felt.
     click(middle(GADGET_OUTPUT_FILE));
+    ::testing::internal::CaptureStderr();
     paste("a\u20AC\u00E9" + std::string(130, 'b'));
     keys("Return");
     EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, "a\xE9" + std::string(118, 'b'))});
+    // Into a full field nothing goes; a text that fits whole is said nothing of.
+    paste("c");
+    click(middle(GADGET_SUFFIX));
+    keys("ctrl+a BackSpace");
+    paste("fits");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "KestrilonGUI: pasted in part: left out 1 character a text field cannot hold (outside ISO-8859-1, such "
+              "as \u20AC, or a control character) and what went past the field's limit of 120 characters\n"
+              "KestrilonGUI: pasted in part: left out what went past the field's limit of 120 characters\n");
 }
 
 // The window's own selection is read as another client's is: FLTK answers
