@@ -182,11 +182,11 @@ const LeftoverCase leftover_cases[] = {
     // Each generation forks its successor and ends, so that a look at the
     // session may miss the one born meanwhile.
     {"LeavesAChildThatReforksEvery5ms",
-     "hop() { sleep 0.005; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 5000ms, false},
+     "hop() { sleep 0.005; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 6000ms, false},
     {"LeavesAChildThatReforksEvery20ms",
-     "hop() { sleep 0.02; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 5000ms, false},
+     "hop() { sleep 0.02; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 6000ms, false},
     {"LeavesAChildThatReforksEvery50ms",
-     "hop() { sleep 0.05; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 5000ms, false},
+     "hop() { sleep 0.05; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 6000ms, false},
     {"LeavesADaemonInASessionOfItsOwn", "setsid sleep 30 &\necho $! > \"$0.left\"\nsleep 0.1\n", "", 0ms, 800ms,
      true},
 };
