@@ -114,8 +114,9 @@ bool all_stopped(const SessionScan& scan)
 }
 
 // How many looks one round may take to stop a session whose members fork
-// faster than they are stopped.
-constexpr int STOP_LOOKS = 200;
+// faster than they are stopped; what is still running then is killed, and
+// the next round looks again. Few, as the console waits meanwhile.
+constexpr int STOP_LOOKS = 20;
 
 // Stops every member, looking again until two looks in a row find all of
 // them stopped (the second began after each was seen stopped, so it also
