@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -113,10 +114,12 @@ bool all_stopped(const SessionScan& scan)
     return true;
 }
 
-// How many looks one round may take to stop a session whose members fork
-// faster than they are stopped; what is still running then is killed, and
-// the next round looks again. Few, as the console waits meanwhile.
+// How many looks one round may take to find the members of a session whose
+// members fork and end quickly, or to stop them all; what is still running
+// then is killed, and the next round looks again. Few, as the console waits
+// meanwhile.
 constexpr int STOP_LOOKS = 20;
+constexpr int STOP_PAUSE_MS = 1;
 
 // Stops every member, looking again until two looks in a row find all of
 // them stopped (the second began after each was seen stopped, so it also
@@ -134,6 +137,10 @@ void stop_and_kill(pid_t session, SessionScan scan)
             if (!member.stopped) {
                 kill(member.pid, SIGSTOP);
             }
+        }
+        if (!stopped_now) {
+            // A stop takes effect once the process is next scheduled.
+            poll(nullptr, 0, STOP_PAUSE_MS);
         }
         scan = scan_session(session);
     }
@@ -181,7 +188,12 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     if (!has_children()) {
         return false;
     }
-    const SessionScan scan = scan_session(sweep.session);
+    // A look that finds only what just ended may have missed what it forked:
+    // looked at again at once, so that a step is not put off to the next round.
+    SessionScan scan = scan_session(sweep.session);
+    for (int look = 1; look < STOP_LOOKS && scan.live.empty() && scan.reaped; ++look) {
+        scan = scan_session(sweep.session);
+    }
     if (scan.live.empty()) {
         return scan.reaped;
     }
