@@ -16,6 +16,7 @@ constexpr double ANSWER_SECONDS = 3.0;
 // never sends its last piece cannot hold the reader, and so every later
 // paste and drop, for as long as it sends. Far above a transfer of the
 // largest texts anyone pastes, which take a second or two.
+// The messages of cut_off name both.
 constexpr double READ_SECONDS = 10.0;
 constexpr std::size_t READ_BYTES = 64 * 1024 * 1024;
 
@@ -91,17 +92,17 @@ void finish(SelectionStatus status)
     end_read(status);
 }
 
-// The read has gone on too long: what was kept is what was read. The
-// requestor window goes, so that the owner's further pieces reach no later
-// read; the next read makes a new one.
-void cut_off(void*)
+// The read has gone on too long (`why` says how): what was kept is what was
+// read. The requestor window goes, so that the owner's further pieces reach
+// no later read; the next read makes a new one.
+void cut_off(void* why)
 {
-    std::fprintf(stderr, "KestrilonGUI: the rest of %s is not read: its owner sent more than %zu MiB or for longer "
-                         "than %g s\n",
-                 reader.read.selection == XA_PRIMARY ? "the selection"
-                 : reader.read.selection == XInternAtom(fl_display, "XdndSelection", False) ? "the drop"
-                                                                                            : "the clipboard",
-                 READ_BYTES / (1024 * 1024), READ_SECONDS);
+    const Atom selection = reader.read.selection;
+    const char* const what = selection == XA_PRIMARY                                        ? "the selection"
+                             : selection == XInternAtom(fl_display, "XdndSelection", False) ? "the drop"
+                                                                                            : "the clipboard";
+    std::fprintf(stderr, "KestrilonGUI: the rest of %s is not read: its owner %s\n", what,
+                 static_cast<const char*>(why));
     XDestroyWindow(fl_display, reader.window);
     XFlush(fl_display);
     reader.window = None;
@@ -187,7 +188,7 @@ void next_piece()
         return;
     }
     if (reader.drained > READ_BYTES) {
-        cut_off(nullptr);
+        cut_off(const_cast<char*>("sent more than 64 MiB"));
         return;
     }
     restart_timeout();
@@ -258,7 +259,7 @@ bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, Sel
     XConvertSelection(fl_display, selection, target, reader.property, reader.window, time);
     XFlush(fl_display);
     restart_timeout();
-    Fl::add_timeout(READ_SECONDS, cut_off);
+    Fl::add_timeout(READ_SECONDS, cut_off, const_cast<char*>("was still sending after 10 s"));
     return true;
 }
 

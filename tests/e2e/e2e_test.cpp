@@ -379,8 +379,7 @@ TEST_F(EndToEnd, AnEndlessPasteIsCutOffAndTheNextOneWorks)
     while (said().find("is not read") == std::string::npos && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(50ms);
     }
-    EXPECT_NE(said().find("KestrilonGUI: the rest of the clipboard is not read: its owner sent more than 64 MiB or "
-                          "for longer than 10 s\n"),
+    EXPECT_NE(said().find("KestrilonGUI: the rest of the clipboard is not read: its owner sent more than 64 MiB\n"),
               std::string::npos)
         << said();
     OwnerProcess next;
