@@ -74,24 +74,30 @@ int protocol_error(Display* display, XErrorEvent* error)
 }
 
 // Every window of the process, the main window and each console, is of the
-// program's class and carries its icon at each size, so that a desktop
-// groups them under its desktop entry (StartupWMClass) and shows its icon
-// sharp in a title bar, a taskbar and a window switcher alike. FLTK turns
-// the images into the windows' icon property here, once, and keeps no
-// reference to them.
+// program's class, so that a desktop groups them under its desktop entry
+// (StartupWMClass).
 void name_the_windows()
 {
-    constexpr int count = static_cast<int>(std::size(ICON_IMAGES));
-    const Fl_RGB_Image* icons[count];
-    for (int i = 0; i < count; ++i) {
-        icons[i] = new Fl_RGB_Image(ICON_IMAGES[i].pixels, ICON_IMAGES[i].width, ICON_IMAGES[i].height, 4);
-    }
     Fl_Window::default_xclass("KestrilonGUI");
-    Fl_Window::default_icons(icons, count);
-    for (const Fl_RGB_Image* icon : icons) {
-        delete icon;
-    }
 }
+
+// The icon's pixels are constant data of the program: the copy that FLTK
+// keeps of a window's icon is another view of the same pixels. (FLTK's
+// default icons would keep the icon property itself, 8 bytes a pixel, for
+// the life of the process.)
+class ConstantImage : public Fl_RGB_Image {
+public:
+    ConstantImage(const unsigned char* pixels, int width, int height) : Fl_RGB_Image(pixels, width, height, 4) {}
+
+    using Fl_RGB_Image::copy;
+    Fl_Image* copy(int width, int height) override
+    {
+        if (width == w() && height == h()) {
+            return new ConstantImage(array, width, height);
+        }
+        return Fl_RGB_Image::copy(width, height);
+    }
+};
 
 // The input method, chosen before FLTK opens one: the user's in XMODIFIERS,
 // as Xlib reads it; without one, Xlib's own compose processing (dead keys
@@ -104,6 +110,21 @@ void choose_input_method()
 }
 
 }  // namespace
+
+void give_program_icon(Fl_Window& window)
+{
+    constexpr int count = static_cast<int>(std::size(ICON_IMAGES));
+    const ConstantImage* images[count];
+    const Fl_RGB_Image* icons[count];
+    for (int i = 0; i < count; ++i) {
+        images[i] = new ConstantImage(ICON_IMAGES[i].pixels, ICON_IMAGES[i].width, ICON_IMAGES[i].height);
+        icons[i] = images[i];
+    }
+    window.icons(icons, count);
+    for (const ConstantImage* image : images) {
+        delete image;
+    }
+}
 
 const char* display_name()
 {

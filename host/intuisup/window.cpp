@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include "host/fltk/display.h"
 #include "host/intuisup/bevels.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
@@ -184,6 +185,7 @@ void present_host_window(HostWindow& window)
         return;
     }
     window.presented = true;
+    give_program_icon(*window.widget);
     window.widget->show();
     // The map request is still in Xlib's buffer: the window is drawn into
     // its back buffer behind it, so that the first Expose only copies the

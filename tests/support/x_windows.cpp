@@ -1,5 +1,7 @@
 #include "tests/support/x_windows.h"
 
+#include <X11/Xatom.h>
+
 #include <climits>
 #include <cstdio>
 #include <sstream>
@@ -90,6 +92,30 @@ std::string read_clipboard(Display* display)
     XDestroyWindow(display, own);
     XFlush(display);
     return text;
+}
+
+std::vector<unsigned long> window_icon(Display* display, Window window)
+{
+    std::vector<unsigned long> values;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, icon, 0, LONG_MAX / 4, False, XA_CARDINAL, &type, &format, &items,
+                           &left, &data) == Success &&
+        data != nullptr) {
+        // Xlib hands 32-bit values over as longs, sign-extended.
+        if (format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < items; ++i) {
+                values.push_back(longs[i] & 0xffffffffUL);
+            }
+        }
+        XFree(data);
+    }
+    return values;
 }
 
 WindowIdentity window_identity(const std::string& display_name, Window window)

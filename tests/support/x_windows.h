@@ -24,6 +24,10 @@ struct WindowIdentity {
 };
 WindowIdentity window_identity(const std::string& display_name, Window window);
 
+// The window's _NET_WM_ICON as its 32-bit values (width, height, then the
+// pixels as ARGB, for each image); empty when it has none.
+std::vector<unsigned long> window_icon(Display* display, Window window);
+
 // The window manager's close request: a WM_DELETE_WINDOW client message.
 void send_close_request(Display* display, Window window);
 

@@ -204,6 +204,7 @@ ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
     window->callback(on_close, console);
     console->window = window;
     console->view = view;
+    give_program_icon(*window);
     window->show();
     keep_input_method_away(*window);
     // FLTK moves a new window to leave room for a frame that it cannot see
