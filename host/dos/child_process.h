@@ -23,3 +23,8 @@ struct StartedChild {
 };
 
 StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams);
+
+// Why `path` could not be started with the failure `error`: its text, or for
+// a script whose interpreter (its "#!" line) cannot be run, that interpreter
+// and why, which the kernel reports as the script's own failure.
+std::string start_failure(const std::string& path, int error);

@@ -50,6 +50,30 @@ int display_lost(Display* display)
     std::exit(1);
 }
 
+// A protocol error ends no run: most come from requests about other
+// clients' windows, which may be gone by the time the request arrives (a
+// selection's requestor, a drag source that has exited, an XDND message
+// that names a window that never was). Each kind is said once.
+constexpr int ERROR_CODES = 256;
+constexpr int REQUEST_CODES = 256;
+bool said_error[ERROR_CODES][REQUEST_CODES];
+
+int protocol_error(Display* display, XErrorEvent* error)
+{
+    bool& said = said_error[error->error_code][error->request_code];
+    if (!said) {
+        said = true;
+        char what[128] = "";
+        XGetErrorText(display, error->error_code, what, sizeof what);
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", error->request_code);
+        char request[128] = "";
+        XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
+        std::fprintf(stderr, "KestrilonGUI: an X request was refused and is passed over: %s on %s\n", what, request);
+    }
+    return 0;
+}
+
 // Every window of the process, the main window and each console, is of the
 // program's class, so that a desktop groups them under its desktop entry
 // (StartupWMClass).
@@ -124,6 +148,7 @@ bool open_fltk_display()
     set_toolkit_options();
     fl_open_display(display);
     XSetIOErrorHandler(display_lost);
+    XSetErrorHandler(protocol_error);
     name_the_windows();
     return true;
 }

@@ -32,8 +32,9 @@ public:
     {
         // A busy program takes no messages: a click or key would change what
         // a gadget shows and never reach the program.
+        // A drag over it is refused from the first: the drop could not be taken.
         if (host_.busy && takes_input(event)) {
-            return 1;
+            return is_drag(event) ? 0 : 1;
         }
         // The first focus stays with the window itself, no gadget showing a
         // focus box until the user moves it, as when the window was focused
@@ -65,6 +66,11 @@ private:
     {
         const int key = Fl::event_key();
         return (key == FL_Tab || key == XK_ISO_Left_Tab) && !Fl::event_state(FL_CTRL | FL_ALT | FL_META);
+    }
+
+    static bool is_drag(int event)
+    {
+        return event == FL_DND_ENTER || event == FL_DND_DRAG || event == FL_DND_RELEASE;
     }
 
     static bool takes_input(int event)
@@ -214,6 +220,7 @@ HostWindow* open_host_window(const WindowDef& def)
     window->message_port.pump_context = window;
     Fl_Group* const current = Fl_Group::current();
     Fl_Group::current(nullptr);
+    fit_scale_to_screen(def.left + def.width, def.top + def.height);
     const ScaledRect place = scaled_rect(def.left, def.top, def.width, def.height);
     window->widget = new MainWindow(*window, place);
     window->widget->end();

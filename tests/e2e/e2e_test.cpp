@@ -306,6 +306,104 @@ TEST_F(EndToEnd, APasteOfAnySizeGivesTheDirectoryItsFirstCharacters)
     }
 }
 
+// A window id that names no window: ours, made and destroyed at once.
+Window vanished_window(Display* display)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+void send_xdnd(Display* display, Window target, const char* message, Window source)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = XInternAtom(display, message, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(source);
+    // XdndEnter: version 5, its types listed on the source's window.
+    event.xclient.data.l[1] = std::string(message) == "XdndEnter" ? (5L << 24) | 1 : 0;
+    event.xclient.data.l[2] = std::string(message) == "XdndPosition" ? (10L << 16) | 10 : CurrentTime;
+    event.xclient.data.l[4] = static_cast<long>(XInternAtom(display, "XdndActionCopy", False));
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Requests that concern other clients' windows fail when those windows are
+// gone: a selection's requestor destroyed at once, XDND messages naming a
+// window that does not exist. The program passes over each, says each kind
+// once, and goes on.
+TEST_F(EndToEnd, AnotherClientsVanishedWindowEndsNothing)
+{
+    // Should the program end, the test's own messages to its window fail.
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    start_program();
+    const Window window = main_window();
+    // file/dir owns PRIMARY once its word is selected.
+    xdotool({"mousemove", "--window", std::to_string(window), "313", "216", "click", "--repeat", "2", "1"});
+    std::this_thread::sleep_for(300ms);
+    for (int round = 0; round < 2; ++round) {
+        const Window requestor = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XConvertSelection(display_, XA_PRIMARY, XInternAtom(display_, "UTF8_STRING", False),
+                          XInternAtom(display_, "KESTRILON_TEST", False), requestor, CurrentTime);
+        XDestroyWindow(display_, requestor);
+        XFlush(display_);
+        for (const char* message : {"XdndEnter", "XdndPosition", "XdndDrop"}) {
+            send_xdnd(display_, window, message, vanished_window(display_));
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    std::this_thread::sleep_for(500ms);
+    int status = 0;
+    XSetErrorHandler(before);
+    ASSERT_EQ(waitpid(pid_, &status, WNOHANG), 0) << "the program ended: " << status << "\n" << said();
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "Libs:"}}));
+    // Each kind of refusal once, though each happened twice.
+    std::istringstream lines(said());
+    std::vector<std::string> refusals;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("an X request was refused") != std::string::npos) {
+            EXPECT_EQ(std::count(refusals.begin(), refusals.end(), line), 0) << line;
+            refusals.push_back(line);
+        }
+    }
+    EXPECT_FALSE(refusals.empty());
+}
+
+// An owner that never sends the last piece of its text is cut off, which
+// standard error says; the field keeps its first characters, and the next
+// paste is read as always.
+TEST_F(EndToEnd, AnEndlessPasteIsCutOffAndTheNextOneWorks)
+{
+    start_program();
+    main_window();
+    keys("alt+d ctrl+a BackSpace");
+    const auto wait_a_little = [] { std::this_thread::sleep_for(10ms); };
+    OwnerProcess endless;
+    ASSERT_TRUE(endless.start(SELECTION_OWNER, {"CLIPBOARD", "endless", "65536"}));
+    ASSERT_EQ(endless.next_line(wait_a_little, 5s), "ready");
+    keys("ctrl+v");
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (said().find("is not read") == std::string::npos && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_NE(said().find("KestrilonGUI: the rest of the clipboard is not read: its owner sent more than 64 MiB\n"),
+              std::string::npos)
+        << said();
+    OwnerProcess next;
+    ASSERT_TRUE(next.start(SELECTION_OWNER, {"CLIPBOARD", "string", "/next"}));
+    ASSERT_EQ(next.next_line(wait_a_little, 5s), "ready");
+    keys("ctrl+a BackSpace ctrl+v");
+    EXPECT_EQ(next.next_line(wait_a_little, 5s), "sent 5");
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "/next"}}));
+}
+
 enum class SaidIn { STANDARD_ERROR, CONSOLE };
 
 struct FaultCase {
@@ -629,6 +727,69 @@ std::string fault_name(const ::testing::TestParamInfo<EndingCase>& info)
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramFaults,
                          ::testing::Combine(::testing::ValuesIn(program_endings), ::testing::Values(false, true)),
                          fault_name);
+
+// Faults while a tool runs, each with an X server of its own as above.
+class RunFaults : public ProgramFaults {};
+
+// While a run is under way the window takes nothing: a drag over it is
+// refused at once, not accepted and then refused at the drop.
+TEST_F(RunFaults, ADragDuringARunIsRefusedFromTheStart)
+{
+    start_program();
+    const Window window = main_window();
+    start_all_tests();
+    std::string program = XDND_SOURCE;
+    std::string id = std::to_string(window);
+    std::string x = "313";
+    std::string y = "216";
+    std::string type = "text/uri-list";
+    std::string text = "file:///tmp\r\n";
+    char* argv[] = {program.data(), id.data(), x.data(), y.data(), type.data(), text.data(), nullptr};
+    pid_t source = -1;
+    ASSERT_EQ(posix_spawn(&source, argv[0], nullptr, nullptr, argv, environ), 0);
+    EXPECT_EQ(::wait_for_exit(source, 10s), 1);   // refused while dragged
+    kill(pid_, SIGINT);
+    EXPECT_EQ(wait_for_exit(2s), 20);
+}
+
+// The console's menu and its question whether to replace a file each run
+// an event loop of their own: SIGTERM while one is open is acted on as
+// elsewhere, and the question is taken as cancelled.
+TEST_F(RunFaults, SigtermWhileAConsoleDialogIsOpenStopsTheToolAtOnce)
+{
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question ? "the question" : "the menu");
+        std::ofstream(folder_ + "/KestrilonGUI.txt") << "old\n";
+        std::filesystem::remove(folder_ + "/Kestrilon.pid");
+        std::filesystem::remove(folder_ + "/Kestrilon.log");
+        // The chooser proposes its name in the program's current folder.
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        start_program();
+        std::filesystem::current_path(here);
+        start_all_tests();
+        const Window console = find_window("KestrilonGUI");
+        ASSERT_NE(console, 0u);
+        click(console, 100, 60, 3);
+        std::this_thread::sleep_for(300ms);
+        if (question) {
+            click(console, 120, 60 + 10 + 2 * 20);   // "Save output as..."
+            ASSERT_NE(find_window("Save output as", 5s), 0u);
+            std::this_thread::sleep_for(300ms);
+            keys("Return");
+            std::this_thread::sleep_for(500ms);
+        }
+        kill(pid_, SIGTERM);
+        EXPECT_EQ(wait_for_exit(1500ms), 128 + SIGTERM);
+        expect_tool_stopped();
+        EXPECT_EQ(read("KestrilonGUI.txt"), "old\n");
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+}
 
 
 

@@ -192,6 +192,18 @@ TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
         {nullptr, "1.5", 653, 345, nullptr},
         {"Xft.dpi:\t144\n", "9", 653, 345,
          "KestrilonGUI: KESTRILONGUI_SCALE=9 is ignored: the scale is a number from 1 to 4\n"},
+        {nullptr, "0x2", 435, 230, "KestrilonGUI: KESTRILONGUI_SCALE=0x2 is ignored: the scale is a number from 1 to 4\n"},
+        // Any client may set the screen's resources: no other one sets the scale.
+        {"KestrilonGUI.kestrilonScale:\t100\n", nullptr, 435, 230, nullptr},
+        {"KestrilonGUI.kestrilonScale:\t-1\n", nullptr, 435, 230, nullptr},
+        {"KestrilonGUI.kestrilonScale:\t2\nXft.dpi:\t144\n", nullptr, 653, 345, nullptr},
+        // The screen is 1024x768: the window is made to fit it.
+        {nullptr, "4", 1024, 541,
+         "KestrilonGUI: the scale 4 would make the window 1740x920, larger than the screen (1024x768): 2.35 is "
+         "used\n"},
+        {"Xft.dpi:\t384\n", nullptr, 1024, 541,
+         "KestrilonGUI: the scale 4 would make the window 1740x920, larger than the screen (1024x768): 2.35 is "
+         "used\n"},
     };
     const Window root = DefaultRootWindow(display_);
     for (const ScaleCase& c : cases) {

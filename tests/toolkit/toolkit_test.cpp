@@ -246,11 +246,20 @@ protected:
         return run_drag(id, {type, "--incr", std::to_string(bytes)});
     }
 
-    int run_drag(GadgetId id, const std::vector<std::string>& offer)
+    // The same, dropped even where the drag was refused, as a careless source does.
+    int drop_anyway(GadgetId id, const std::string& type, const std::string& dropped)
+    {
+        return run_drag(id, {type, dropped}, true);
+    }
+
+    int run_drag(GadgetId id, const std::vector<std::string>& offer, bool anyway = false)
     {
         const Point p = middle(id);
-        std::vector<std::string> args = {XDND_SOURCE, std::to_string(xid_), std::to_string(p.x),
-                                         std::to_string(p.y)};
+        std::vector<std::string> args = {XDND_SOURCE};
+        if (anyway) {
+            args.push_back("--drop-anyway");
+        }
+        args.insert(args.end(), {std::to_string(xid_), std::to_string(p.x), std::to_string(p.y)});
         args.insert(args.end(), offer.begin(), offer.end());
         std::vector<char*> argv;
         for (std::string& arg : args) {
@@ -444,11 +453,22 @@ TEST_F(Toolkit, TextStaysIso88591AndWithinItsLimit)
     type("yy");
     keys("Return");
     EXPECT_EQ(messages(1), Messages{text(GADGET_SUFFIX, std::string(30, 'x'))});
-    // Pasted: the euro sign is refused, the e acute kept, the rest cut at 120.
+    // Pasted: the euro sign is refused, the e acute kept, the rest cut at
+    // 120, each said as a refused key is felt.
     click(middle(GADGET_OUTPUT_FILE));
+    ::testing::internal::CaptureStderr();
     paste("a\u20AC\u00E9" + std::string(130, 'b'));
     keys("Return");
     EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, "a\xE9" + std::string(118, 'b'))});
+    // Into a full field nothing goes; a text that fits whole is said nothing of.
+    paste("c");
+    click(middle(GADGET_SUFFIX));
+    keys("ctrl+a BackSpace");
+    paste("fits");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "KestrilonGUI: pasted in part: left out 1 character a text field cannot hold (outside ISO-8859-1, such "
+              "as \u20AC, or a control character) and what went past the field's limit of 120 characters\n"
+              "KestrilonGUI: pasted in part: left out what went past the field's limit of 120 characters\n");
 }
 
 // The window's own selection is read as another client's is: FLTK answers
@@ -587,6 +607,11 @@ TEST_F(Toolkit, ADisabledFileDirFieldTakesNoDrop)
     set_disabled(GADGET_FILE_DIR, true);
     show();
     EXPECT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///tmp\r\n"), 1);
+    // A source that drops all the same is told the drop was not taken.
+    EXPECT_EQ(drop_anyway(GADGET_FILE_DIR, "text/uri-list", "file:///tmp\r\n"), 4);
+    set_disabled(GADGET_OUTPUT_FILE, true);
+    EXPECT_EQ(drop_anyway(GADGET_OUTPUT_FILE, "UTF8_STRING", "text"), 4);
+    set_disabled(GADGET_OUTPUT_FILE, false);
     EXPECT_EQ(messages(0), Messages{});
     set_disabled(GADGET_FILE_DIR, false);
     keys("alt+d Return");

@@ -3,6 +3,7 @@
 // Honours: every field of ConsoleWindowRequest, the output descriptor, the
 // longest wait and the wake descriptor of PUMP_CONSOLE, and the ending's text. A null window or text
 // is ignored.
+#include "host/dos/console/console_menu.h"
 #include "host/dos/console/console_window.h"
 #include "host/exec/library.h"
 
@@ -73,12 +74,19 @@ Register lvo_last_output(OsCall& call)
     return length;
 }
 
+Register lvo_watch_end(OsCall& call)
+{
+    watch_console_end(reinterpret_cast<const std::atomic<int>*>(argument(call, console_lvo::WATCH_END, 0)));
+    return 0;
+}
+
 constexpr LibraryVector console_vectors[] = {
     {console_lvo::OPEN_CONSOLE, lvo_open_console},
     {console_lvo::PUMP_CONSOLE, lvo_pump_console},
     {console_lvo::SHOW_ENDING, lvo_show_ending},
     {console_lvo::CLOSE_CONSOLE, lvo_close_console},
     {console_lvo::LAST_OUTPUT, lvo_last_output},
+    {console_lvo::WATCH_END, lvo_watch_end},
 };
 static_assert(lists_in_vector_order(console_vectors, console_vector_order));
 
