@@ -81,7 +81,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
                       + start_failure(program.path, child.error) + ")";
             not_started = true;
         } else {
-            ending = watch_tool(console, child.pid, command);
+            ending = watch_tool(console, child.pid, command, runner.break_step_delay);
         }
     }
     const int end_signal = end_signal_caught();

@@ -4,9 +4,11 @@
 // a console window of the console handler.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
+#include "host/dos/break_sequence.h"
 #include "host/dos/failures.h"
 
 struct Library;
@@ -18,6 +20,7 @@ struct Runner {
     bool console_fallback_said = false;   // "no console window" is said once
     bool break_said = false;              // and so are the lines a break leaves unrun
     Failures failures;                    // the lines that failed, for the program's end
+    std::chrono::milliseconds break_step_delay = BREAK_STEP_DELAY;
 };
 
 // Returns DOSTRUE (-1) when the command ran and ended with status 0, else 0.

@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,13 +17,6 @@
 #include "host/dos/break_sequence.h"
 
 namespace {
-
-long long now_ms()
-{
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 struct ProcessState {
     pid_t pid;
@@ -197,18 +189,15 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     if (scan.live.empty()) {
         return scan.reaped;
     }
-    const long long now = now_ms();
-    if (sweep.sent == 0 || now >= sweep.next_ms) {
-        if (sweep.sent == static_cast<int>(BREAK_STEPS)) {
+    if (break_step_due(sweep.sequence, true)) {
+        if (begin_break_step(sweep.sequence) == 0) {
             std::fprintf(stderr, "KestrilonGUI: %zu processes the tool left behind do not end, not even by SIGKILL\n",
                          scan.live.size());
             return false;
         }
-        ++sweep.sent;
-        sweep.next_ms = now + BREAK_STEP_DELAY.count();
         sweep.signalled.clear();
     }
-    const int signal = BREAK_SEQUENCE[sweep.sent - 1];
+    const int signal = current_break_signal(sweep.sequence);
     if (signal == SIGKILL) {
         stop_and_kill(sweep.session, scan);
         return true;

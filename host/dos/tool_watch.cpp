@@ -35,10 +35,12 @@ constexpr int LOOK_MS = 50;
 constexpr milliseconds DRAIN_QUIET{200};         // after the tool's end: output still arriving
 constexpr milliseconds DRAIN_LONGEST{2000};      // ...but a left-behind process cannot hold us
 
-// The tool being watched: its pid and, when the kernel gave one, a pidfd of it.
+// The tool being watched: its pid, when the kernel gave one a pidfd of it,
+// and the step of its break sequence.
 struct Tool {
     pid_t pid = -1;
     int pidfd = -1;
+    std::chrono::milliseconds step_delay = BREAK_STEP_DELAY;
 };
 
 // The tool leads its process group, which has no pidfd of its own. While the
@@ -52,23 +54,16 @@ void signal_group(const Tool& tool, int signal)
 }
 
 // Ending a tool that was asked to stop: the break sequence to its process group.
-struct Escalation {
-    int sent = 0;
-    Clock::time_point next;
-};
-
-void escalate(const Tool& tool, Escalation& escalation, bool stop_asked)
+void escalate(const Tool& tool, BreakSequence& sequence, bool stop_asked)
 {
-    const Clock::time_point now = Clock::now();
-    const auto step = static_cast<std::size_t>(escalation.sent);
-    const bool due = step == 0 ? stop_asked : step < BREAK_STEPS && now >= escalation.next;
-    if (!due) {
+    if (!break_step_due(sequence, stop_asked)) {
         return;
     }
-    signal_group(tool, BREAK_SEQUENCE[step]);
-    signal_group(tool, SIGCONT);
-    ++escalation.sent;
-    escalation.next = now + BREAK_STEP_DELAY;
+    const int signal = begin_break_step(sequence);
+    if (signal != 0) {
+        signal_group(tool, signal);
+        signal_group(tool, SIGCONT);
+    }
 }
 
 // Waits up to LOOK_MS for the tool's end (or a signal).
@@ -78,9 +73,9 @@ void wait_for(const Tool& tool)
     poll(&ended, tool.pidfd >= 0 ? 1 : 0, LOOK_MS);
 }
 
-Tool open_tool(pid_t pid)
+Tool open_tool(pid_t pid, std::chrono::milliseconds step_delay)
 {
-    Tool tool{pid, pidfd_open(pid, 0)};
+    Tool tool{pid, pidfd_open(pid, 0), step_delay};
     if (tool.pidfd < 0) {
         static bool said = false;
         if (!said) {
@@ -102,13 +97,14 @@ void stop_running_tool()
         return;
     }
     running_tool = Tool{};
-    Escalation escalation;
+    BreakSequence sequence{tool.step_delay};
     while (waitpid(tool.pid, nullptr, WNOHANG) == 0) {
-        escalate(tool, escalation, true);
+        escalate(tool, sequence, true);
         wait_for(tool);
     }
     LeftoverSweep sweep;
     sweep.session = tool.pid;
+    sweep.sequence.step_delay = tool.step_delay;
     while (sweep_leftovers(sweep)) {
         poll(nullptr, 0, LOOK_MS);
     }
@@ -138,16 +134,17 @@ bool stop_tools_at_exit()
     return registered;
 }
 
-Ending watch_tool(Console& console, pid_t pid, const std::string& command)
+Ending watch_tool(Console& console, pid_t pid, const std::string& command, std::chrono::milliseconds step_delay)
 {
-    Tool tool = open_tool(pid);
+    Tool tool = open_tool(pid, step_delay);
     running_tool = tool;
     Ending ending;
     bool exited = false;
     bool output_open = console.window != nullptr;
-    Escalation escalation;
+    BreakSequence sequence{step_delay};
     LeftoverSweep sweep;
     sweep.session = pid;
+    sweep.sequence.step_delay = step_delay;
     bool leftovers = true;
     Clock::time_point exit_time;
     Clock::time_point quiet_until;
@@ -197,7 +194,7 @@ Ending watch_tool(Console& console, pid_t pid, const std::string& command)
             }
             continue;
         }
-        escalate(tool, escalation,
+        escalate(tool, sequence,
                  (events & (CONSOLE_BREAK | CONSOLE_CLOSED)) != 0 || break_pending() || end_signal_caught() != 0);
     }
 }

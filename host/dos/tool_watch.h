@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 #include "host/dos/line_console.h"
@@ -26,8 +27,9 @@ bool stop_tools_at_exit();
 // closed console, the program's own break request (Ctrl-C from its terminal,
 // which the tool in its own session does not see) or SIGTERM, SIGHUP or
 // SIGQUIT to the program stops the tool. Closing the console of the running
-// tool stops the whole launch: it raises the program's break.
-Ending watch_tool(Console& console, pid_t pid, const std::string& command);
+// tool stops the whole launch: it raises the program's break. The break
+// sequence steps every `step_delay`.
+Ending watch_tool(Console& console, pid_t pid, const std::string& command, std::chrono::milliseconds step_delay);
 
 // "<command>: ended with return code 5", "...: ended by signal 2 (Interrupt)".
 std::string describe_ending(const std::string& command, const Ending& ending);
