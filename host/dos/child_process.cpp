@@ -1,7 +1,6 @@
 #include "host/dos/child_process.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -14,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 #include <string_view>
+
+#include "host/dos/program_search.h"
 
 extern char** environ;
 
@@ -144,19 +145,6 @@ std::string script_interpreter(const std::string& path)
     }
     line.remove_prefix(start);
     return std::string(line.substr(0, line.find_first_of(" \t\n")));
-}
-
-// 0 when `path` is a regular file that may be run, else why not.
-int run_error(const std::string& path)
-{
-    struct stat info = {};
-    if (stat(path.c_str(), &info) != 0) {
-        return errno;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return EACCES;
-    }
-    return access(path.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
 }  // namespace

@@ -113,14 +113,19 @@ void stop_running_tool()
     }
 }
 
+// "signal 2 (Interrupt)".
+std::string signal_text(int number)
+{
+    const char* name = strsignal(number);
+    return "signal " + std::to_string(number) + " (" + (name != nullptr ? name : "unknown") + ")";
+}
+
 // A tool that stopped itself (SIGSTOP) would seem to run on with nothing to
 // show; it is said once per stop.
 void say_stopped(const std::string& command, int status)
 {
-    const int number = WSTOPSIG(status);
-    const char* name = strsignal(number);
-    report(command + ": stopped by signal " + std::to_string(number) + " (" + (name != nullptr ? name : "unknown")
-           + "); a break (Ctrl-C) or closing its console ends it");
+    report(command + ": stopped by " + signal_text(WSTOPSIG(status))
+           + "; a break (Ctrl-C) or closing its console ends it");
 }
 
 }  // namespace
@@ -205,10 +210,7 @@ std::string describe_ending(const std::string& command, const Ending& ending)
         return command + ": ended with return code " + std::to_string(WEXITSTATUS(ending.status));
     }
     if (ending.known && WIFSIGNALED(ending.status)) {
-        const int number = WTERMSIG(ending.status);
-        const char* name = strsignal(number);
-        return command + ": ended by signal " + std::to_string(number) + " (" + (name != nullptr ? name : "unknown")
-               + ")";
+        return command + ": ended by " + signal_text(WTERMSIG(ending.status));
     }
     return command + ": ended, but how could not be learnt";
 }
