@@ -158,3 +158,11 @@ std::string start_failure(const std::string& path, int error)
     }
     return std::strerror(error);
 }
+
+void close_descriptor(int& fd)
+{
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}

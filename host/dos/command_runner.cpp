@@ -1,6 +1,8 @@
 #include "host/dos/command_runner.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -12,7 +14,6 @@
 #include "host/dos/end_signals.h"
 #include "host/dos/leftovers.h"
 #include "host/dos/line_console.h"
-#include "host/dos/line_streams.h"
 #include "host/dos/program_search.h"
 #include "host/dos/runner_messages.h"
 #include "host/dos/tool_watch.h"
@@ -23,6 +24,49 @@
 namespace {
 
 constexpr std::int32_t DOSTRUE = -1;
+
+// The standard streams of a line's tool, from its redirections: input from a
+// file or NIL:, output to a file, NIL:, the console's terminal or the
+// program's own standard output. The descriptors opened for it are added to
+// `opened`, for the caller to close. Returns the failure, with its reason,
+// or an empty text.
+std::string open_streams(const CommandLine& line, Console& console, ChildStreams& streams, std::vector<int>& opened)
+{
+    streams = {-1, STDOUT_FILENO, STDERR_FILENO};
+    const bool input_file = line.input.kind == TargetKind::NAMED_FILE;
+    const std::string input_name = input_file ? latin1_to_utf8(line.input.file) : "/dev/null";
+    const int input = open(input_name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        return with_reason("cannot open \"" + (input_file ? input_name : "NIL:") + "\" for input");
+    }
+    opened.push_back(input);
+    streams.input = input;
+
+    const Redirection& output = line.output;
+    if (output.kind == TargetKind::NIL || output.kind == TargetKind::NAMED_FILE) {
+        const std::string name = output.kind == TargetKind::NIL ? "/dev/null" : latin1_to_utf8(output.file);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (output.append ? O_APPEND : O_TRUNC), 0666);
+        if (fd < 0) {
+            return with_reason("cannot open \"" + name + "\" for output");
+        }
+        opened.push_back(fd);
+        streams.output = fd;
+    } else if (output.kind == TargetKind::CONSOLE) {
+        // Both streams go where the console window would have shown them.
+        if (console.window == nullptr) {
+            streams.error = STDOUT_FILENO;
+            return {};
+        }
+        const std::string failure = open_terminal(console.terminal);
+        if (!failure.empty()) {
+            return failure;
+        }
+        streams.output = console.terminal.slave;
+        streams.error = console.terminal.slave;
+        streams.terminal = console.terminal.slave;
+    }
+    return {};
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "host/dos/line_console.h"
 
 #include "host/dos/command_runner.h"
+#include "host/dos/child_process.h"
 #include "host/dos/console_client.h"
 #include "host/dos/end_signals.h"
 #include "host/dos/runner_messages.h"

@@ -1,7 +1,5 @@
 #include "host/dos/runner_messages.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,12 +12,4 @@ void report(const std::string& text)
 std::string with_reason(const std::string& text)
 {
     return text + " (" + std::strerror(errno) + ")";
-}
-
-void close_descriptor(int& fd)
-{
-    if (fd >= 0) {
-        close(fd);
-        fd = -1;
-    }
 }

@@ -9,6 +9,3 @@ void report(const std::string& text);
 
 // `text` and the reason of the last failed system call: "text (reason)".
 std::string with_reason(const std::string& text);
-
-// Closes `fd` if it is open and marks it closed.
-void close_descriptor(int& fd);

@@ -16,6 +16,7 @@ extern "C" {
 #include <cstring>
 
 #include "host/dos/break_sequence.h"
+#include "host/dos/child_process.h"
 #include "host/dos/console_client.h"
 #include "host/dos/end_signals.h"
 #include "host/dos/leftovers.h"
