@@ -68,11 +68,24 @@ std::string open_streams(const CommandLine& line, Console& console, ChildStreams
     return {};
 }
 
-}  // namespace
+// One line on its way through the runner: what preparing it found, then
+// what running it did.
+struct LineRun {
+    CommandLine line;
+    std::string command;   // the command's name, in UTF-8
+    Console console;
+    ChildStreams streams{};
+    std::vector<int> opened;
+    ProgramLookup program;
+    std::string failure;   // why it failed before it could end
+    bool not_started = false;
+    Ending ending;
+};
 
-std::int32_t run_command_line(Runner& runner, const char* text)
+// Reads the line and readies what its tool needs: its console, its streams,
+// the program file. False when the line is not to run at all.
+bool prepare_line(Runner& runner, const char* text, LineRun& run)
 {
-    begin_line(runner.failures);
     // As the platform's shell skips its commands once Ctrl-C is pending: after
     // a break, the remaining lines of a launch start nothing.
     if (break_pending()) {
@@ -80,73 +93,81 @@ std::int32_t run_command_line(Runner& runner, const char* text)
             report("break: \"" + latin1_to_utf8(text) + "\" and the lines after it are not run");
             runner.break_said = true;
         }
-        return 0;
+        return false;
     }
-    const CommandLine line = parse_command_line(text);
+    run.line = parse_command_line(text);
+    const CommandLine& line = run.line;
     if (!line.error.empty()) {
         report("cannot run \"" + latin1_to_utf8(text) + "\": " + line.error);
         runner.failures.lines.push_back({latin1_to_utf8(text), line.error, false, {}});
-        return 0;
+        return false;
     }
-    const std::string command = latin1_to_utf8(line.words[0]);
-    Console console;
+    run.command = latin1_to_utf8(line.words[0]);
     if (line.output.kind == TargetKind::CONSOLE) {
-        open_line_console(runner, line.output.console, text, console);
+        open_line_console(runner, line.output.console, text, run.console);
     }
-    ChildStreams streams{};
-    std::vector<int> opened;
-    std::string failure = open_streams(line, console, streams, opened);
-    ProgramLookup program;
-    bool not_started = false;
-    if (failure.empty()) {
-        program = find_program(command);
-        if (program.path.empty()) {
-            failure = command + ": unknown command (" + program.reason + ")";
-            not_started = true;
+    run.failure = open_streams(line, run.console, run.streams, run.opened);
+    if (run.failure.empty()) {
+        run.program = find_program(run.command);
+        if (run.program.path.empty()) {
+            run.failure = run.command + ": unknown command (" + run.program.reason + ")";
+            run.not_started = true;
         }
     }
-    Ending ending;
-    if (failure.empty()) {
-        std::vector<std::string> argv;
-        for (const std::string& word : line.words) {
-            argv.push_back(latin1_to_utf8(word));
-        }
-        std::fflush(nullptr);   // what the program wrote comes before the tool's output
-        adopt_orphans();
-        catch_end_signals();
-        const StartedChild child = start_child(program.path, argv, streams);
-        for (int& fd : opened) {
-            close_descriptor(fd);
-        }
-        // The tool holds the terminal now: its end is the end of the output.
-        close_descriptor(console.terminal.slave);
-        if (child.pid < 0) {
-            failure = command + ": " + program.path + " cannot be started ("
-                      + start_failure(program.path, child.error) + ")";
-            not_started = true;
-        } else {
-            ending = watch_tool(console, child.pid, command, runner.break_step_delay);
-        }
+    return true;
+}
+
+// Starts the tool and watches it until it has ended.
+void run_line(Runner& runner, LineRun& run)
+{
+    std::vector<std::string> argv;
+    for (const std::string& word : run.line.words) {
+        argv.push_back(latin1_to_utf8(word));
     }
-    const int end_signal = end_signal_caught();
-    release_end_signals();
-    for (int& fd : opened) {
+    std::fflush(nullptr);   // what the program wrote comes before the tool's output
+    adopt_orphans();
+    catch_end_signals();
+    const StartedChild child = start_child(run.program.path, argv, run.streams);
+    for (int& fd : run.opened) {
         close_descriptor(fd);
     }
-    const bool succeeded =
-        failure.empty() && ending.known && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0;
-    std::string last_line = failure;
-    if (failure.empty() && (!succeeded || line.output.console.wait)) {
-        last_line = describe_ending(command, ending);
+    // The tool holds the terminal now: its end is the end of the output.
+    close_descriptor(run.console.terminal.slave);
+    if (child.pid < 0) {
+        run.failure = run.command + ": " + run.program.path + " cannot be started ("
+                      + start_failure(run.program.path, child.error) + ")";
+        run.not_started = true;
+    } else {
+        run.ending = watch_tool(run.console, child.pid, run.command, runner.break_step_delay);
     }
-    FailedLine failed{latin1_to_utf8(text), last_line, not_started, {}};
+}
+
+// The line's ending: told in its console or on standard error, kept among
+// the failures when it failed. An end signal caught meanwhile ends the
+// program now. Returns Execute's result.
+std::int32_t conclude_line(Runner& runner, const char* text, LineRun& run)
+{
+    const int end_signal = end_signal_caught();
+    release_end_signals();
+    for (int& fd : run.opened) {
+        close_descriptor(fd);
+    }
+    const Ending& ending = run.ending;
+    const bool succeeded =
+        run.failure.empty() && ending.known && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0;
+    std::string last_line = run.failure;
+    if (run.failure.empty() && (!succeeded || run.line.output.console.wait)) {
+        last_line = describe_ending(run.command, ending);
+    }
+    FailedLine failed{latin1_to_utf8(text), last_line, run.not_started, {}};
     // After a break request the console does not wait to be closed: its ending is told here.
+    Console& console = run.console;
     const bool told_here = console.window == nullptr || break_pending() || end_signal != 0;
     if (console.window != nullptr) {
         if (!succeeded) {
             failed.last_output = last_console_output(console.handler, console.window, FAILURE_OUTPUT_LINES);
         }
-        finish_line_console(runner, console, told_here ? std::string() : last_line, line.output.console.wait);
+        finish_line_console(runner, console, told_here ? std::string() : last_line, run.line.output.console.wait);
     }
     if (told_here && !last_line.empty() && !succeeded
         && !said_before(runner.failures, runner.failures.lines.size(), failed)) {
@@ -159,6 +180,21 @@ std::int32_t run_command_line(Runner& runner, const char* text)
         end_by_signal(end_signal);
     }
     return succeeded ? DOSTRUE : 0;
+}
+
+}  // namespace
+
+std::int32_t run_command_line(Runner& runner, const char* text)
+{
+    begin_line(runner.failures);
+    LineRun run;
+    if (!prepare_line(runner, text, run)) {
+        return 0;
+    }
+    if (run.failure.empty()) {
+        run_line(runner, run);
+    }
+    return conclude_line(runner, text, run);
 }
 
 void release_runner(Runner& runner)

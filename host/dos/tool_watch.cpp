@@ -129,6 +129,69 @@ void say_stopped(const std::string& command, int status)
            + "; a break (Ctrl-C) or closing its console ends it");
 }
 
+// One tool's watch, from its start to its end.
+struct Watch {
+    Tool tool;
+    Ending ending;
+    bool exited = false;
+    bool output_open = false;   // the console still reads the tool's terminal
+    BreakSequence sequence;
+    LeftoverSweep sweep;
+    bool leftovers = true;      // its session may still hold something
+    Clock::time_point exit_time;
+    Clock::time_point quiet_until;
+};
+
+// Reaps the tool if it has ended; says it if it stopped itself.
+void look_for_end(Watch& watch, const std::string& command)
+{
+    int status = 0;
+    const pid_t pid = watch.tool.pid;
+    const pid_t result = waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (result == pid && WIFSTOPPED(status)) {
+        say_stopped(command, status);
+    } else if (result == pid || (result < 0 && errno != EINTR)) {
+        watch.exited = true;
+        running_tool = Tool{};
+        close_descriptor(watch.tool.pidfd);
+        watch.ending = {result == pid, status};
+        watch.exit_time = Clock::now();
+        watch.quiet_until = watch.exit_time + DRAIN_QUIET;
+    }
+}
+
+// The tool and what it left have ended, and its output is drained (or
+// has been given its longest time).
+bool watch_done(const Watch& watch)
+{
+    const Clock::time_point now = Clock::now();
+    return watch.exited && !watch.leftovers
+           && (!watch.output_open || now >= watch.quiet_until || now >= watch.exit_time + DRAIN_LONGEST);
+}
+
+// One wait: the console's events (its output shown) or, without one, a
+// pause that the tool's end or a signal cuts short. Returns the events.
+Register wait_round(Watch& watch, Console& console)
+{
+    if (console.window == nullptr) {
+        if (watch.exited) {
+            poll(nullptr, 0, LOOK_MS);
+        } else {
+            wait_for(watch.tool);
+        }
+        return 0;
+    }
+    const int wait_ms = watch.exited ? static_cast<int>(DRAIN_QUIET.count()) : LOOK_MS;
+    const Register events = pump_console(console.handler, console.window,
+                                         watch.output_open ? console.terminal.master : -1, watch.tool.pidfd, wait_ms);
+    watch.output_open = watch.output_open && (events & CONSOLE_OUTPUT_ENDED) == 0;
+    console.closed = console.closed || (events & CONSOLE_CLOSED) != 0;
+    if (!watch.exited && (events & CONSOLE_CLOSED) != 0) {
+        set_signal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
+    }
+    return events;
+}
+
 }  // namespace
 
 bool stop_tools_at_exit()
@@ -142,65 +205,33 @@ bool stop_tools_at_exit()
 
 Ending watch_tool(Console& console, pid_t pid, const std::string& command, std::chrono::milliseconds step_delay)
 {
-    Tool tool = open_tool(pid, step_delay);
-    running_tool = tool;
-    Ending ending;
-    bool exited = false;
-    bool output_open = console.window != nullptr;
-    BreakSequence sequence{step_delay};
-    LeftoverSweep sweep;
-    sweep.session = pid;
-    sweep.sequence.step_delay = step_delay;
-    bool leftovers = true;
-    Clock::time_point exit_time;
-    Clock::time_point quiet_until;
+    Watch watch;
+    watch.tool = open_tool(pid, step_delay);
+    watch.output_open = console.window != nullptr;
+    watch.sequence.step_delay = step_delay;
+    watch.sweep.session = pid;
+    watch.sweep.sequence.step_delay = step_delay;
+    running_tool = watch.tool;
     while (true) {
-        if (!exited) {
-            int status = 0;
-            const pid_t result = waitpid(pid, &status, WNOHANG | WUNTRACED);
-            if (result == pid && WIFSTOPPED(status)) {
-                say_stopped(command, status);
-            } else if (result == pid || (result < 0 && errno != EINTR)) {
-                exited = true;
-                running_tool = Tool{};
-                close_descriptor(tool.pidfd);
-                ending = {result == pid, status};
-                exit_time = Clock::now();
-                quiet_until = exit_time + DRAIN_QUIET;
-            }
+        if (!watch.exited) {
+            look_for_end(watch, command);
         }
         // What the tool left behind gets the break sequence from its end
         // on, while its output is still shown.
-        if (exited && leftovers) {
-            leftovers = sweep_leftovers(sweep);
+        if (watch.exited && watch.leftovers) {
+            watch.leftovers = sweep_leftovers(watch.sweep);
         }
-        const Clock::time_point now = Clock::now();
-        if (exited && !leftovers && (!output_open || now >= quiet_until || now >= exit_time + DRAIN_LONGEST)) {
-            return ending;
+        if (watch_done(watch)) {
+            return watch.ending;
         }
-        Register events = 0;
-        if (console.window != nullptr) {
-            const int wait_ms = exited ? static_cast<int>(DRAIN_QUIET.count()) : LOOK_MS;
-            events = pump_console(console.handler, console.window, output_open ? console.terminal.master : -1,
-                                  tool.pidfd, wait_ms);
-            output_open = output_open && (events & CONSOLE_OUTPUT_ENDED) == 0;
-            console.closed = console.closed || (events & CONSOLE_CLOSED) != 0;
-            if (!exited && (events & CONSOLE_CLOSED) != 0) {
-                set_signal(SIGBREAKF_CTRL_C, SIGBREAKF_CTRL_C);
-            }
-        } else if (exited) {
-            poll(nullptr, 0, LOOK_MS);
-        } else {
-            // The break's signal cuts this short.
-            wait_for(tool);
-        }
-        if (exited) {
+        const Register events = wait_round(watch, console);
+        if (watch.exited) {
             if ((events & CONSOLE_OUTPUT_READ) != 0) {
-                quiet_until = Clock::now() + DRAIN_QUIET;
+                watch.quiet_until = Clock::now() + DRAIN_QUIET;
             }
             continue;
         }
-        escalate(tool, sequence,
+        escalate(watch.tool, watch.sequence,
                  (events & (CONSOLE_BREAK | CONSOLE_CLOSED)) != 0 || break_pending() || end_signal_caught() != 0);
     }
 }
