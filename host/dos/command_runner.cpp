@@ -125,8 +125,8 @@ void run_line(Runner& runner, LineRun& run)
         argv.push_back(latin1_to_utf8(word));
     }
     std::fflush(nullptr);   // what the program wrote comes before the tool's output
-    adopt_orphans();
-    catch_end_signals();
+    adopt_orphans(runner.orphans);
+    catch_end_signals(runner.end_signals);
     const StartedChild child = start_child(run.program.path, argv, run.streams);
     for (int& fd : run.opened) {
         close_descriptor(fd);
@@ -138,7 +138,7 @@ void run_line(Runner& runner, LineRun& run)
                       + start_failure(run.program.path, child.error) + ")";
         run.not_started = true;
     } else {
-        run.ending = watch_tool(run.console, child.pid, run.command, runner.break_step_delay);
+        run.ending = watch_tool(runner.watch, run.console, child.pid, run.command);
     }
 }
 
@@ -148,7 +148,7 @@ void run_line(Runner& runner, LineRun& run)
 std::int32_t conclude_line(Runner& runner, const char* text, LineRun& run)
 {
     const int end_signal = end_signal_caught();
-    release_end_signals();
+    release_end_signals(runner.end_signals);
     for (int& fd : run.opened) {
         close_descriptor(fd);
     }

@@ -4,15 +4,17 @@
 // a console window of the console handler.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
-#include "host/dos/break_sequence.h"
+#include "host/dos/end_signals.h"
 #include "host/dos/failures.h"
+#include "host/dos/leftovers.h"
+#include "host/dos/tool_watch.h"
 
 struct Library;
 
+// dos.library's state, in its base record.
 struct Runner {
     Library* console_handler = nullptr;   // opened when a line first needs a console window
     bool console_handler_missing = false;
@@ -20,7 +22,9 @@ struct Runner {
     bool console_fallback_said = false;   // "no console window" is said once
     bool break_said = false;              // and so are the lines a break leaves unrun
     Failures failures;                    // the lines that failed, for the program's end
-    std::chrono::milliseconds break_step_delay = BREAK_STEP_DELAY;
+    ToolWatch watch;
+    EndSignals end_signals;               // held while a tool runs
+    OrphanAdoption orphans;
 };
 
 // Returns DOSTRUE (-1) when the command ran and ended with status 0, else 0.

@@ -160,15 +160,15 @@ bool has_children()
 
 }  // namespace
 
-void adopt_orphans()
+void adopt_orphans(OrphanAdoption& adoption)
 {
-    static const bool adopted = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
-    if (!adopted) {
-        static bool said = false;
-        if (!said) {
-            std::fprintf(stderr, "KestrilonGUI: what a tool leaves behind may be missed (%s)\n", std::strerror(errno));
-            said = true;
-        }
+    if (adoption.asked) {
+        return;
+    }
+    adoption.asked = true;
+    adoption.adopted = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+    if (!adoption.adopted) {
+        std::fprintf(stderr, "KestrilonGUI: what a tool leaves behind may be missed (%s)\n", std::strerror(errno));
     }
 }
 

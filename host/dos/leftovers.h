@@ -10,10 +10,16 @@
 
 #include "host/dos/break_sequence.h"
 
+// Whether the program was made the reaper of its tools' orphans.
+struct OrphanAdoption {
+    bool asked = false;
+    bool adopted = false;
+};
+
 // Makes the program the reaper of the processes its tools orphan, so that
-// "nothing is left" is one system call in the common case. Once, before the
-// first tool starts.
-void adopt_orphans();
+// "nothing is left" is one system call in the common case. Asked once,
+// before the first tool starts; a failure is said then.
+void adopt_orphans(OrphanAdoption& adoption);
 
 // A break sequence over the processes of one session.
 struct LeftoverSweep {

@@ -12,7 +12,6 @@ extern "C" {
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 
 #include "host/dos/break_sequence.h"
@@ -36,18 +35,10 @@ constexpr int LOOK_MS = 50;
 constexpr milliseconds DRAIN_QUIET{200};         // after the tool's end: output still arriving
 constexpr milliseconds DRAIN_LONGEST{2000};      // ...but a left-behind process cannot hold us
 
-// The tool being watched: its pid, when the kernel gave one a pidfd of it,
-// and the step of its break sequence.
-struct Tool {
-    pid_t pid = -1;
-    int pidfd = -1;
-    std::chrono::milliseconds step_delay = BREAK_STEP_DELAY;
-};
-
 // The tool leads its process group, which has no pidfd of its own. While the
 // tool's pidfd still reaches it (running, or ended and not reaped), its pid,
 // and so the group's id, is no other process's: only then is the group signalled.
-void signal_group(const Tool& tool, int signal)
+void signal_group(const WatchedTool& tool, int signal)
 {
     if (tool.pidfd < 0 || pidfd_send_signal(tool.pidfd, 0, nullptr, 0) == 0) {
         kill(-tool.pid, signal);
@@ -55,7 +46,7 @@ void signal_group(const Tool& tool, int signal)
 }
 
 // Ending a tool that was asked to stop: the break sequence to its process group.
-void escalate(const Tool& tool, BreakSequence& sequence, bool stop_asked)
+void escalate(const WatchedTool& tool, BreakSequence& sequence, bool stop_asked)
 {
     if (!break_step_due(sequence, stop_asked)) {
         return;
@@ -68,50 +59,20 @@ void escalate(const Tool& tool, BreakSequence& sequence, bool stop_asked)
 }
 
 // Waits up to LOOK_MS for the tool's end (or a signal).
-void wait_for(const Tool& tool)
+void wait_for(const WatchedTool& tool)
 {
     pollfd ended{tool.pidfd, POLLIN, 0};
     poll(&ended, tool.pidfd >= 0 ? 1 : 0, LOOK_MS);
 }
 
-Tool open_tool(pid_t pid, std::chrono::milliseconds step_delay)
+WatchedTool open_tool(ToolWatch& watch, pid_t pid)
 {
-    Tool tool{pid, pidfd_open(pid, 0), step_delay};
-    if (tool.pidfd < 0) {
-        static bool said = false;
-        if (!said) {
-            report(with_reason("the tools' ends are looked for every " + std::to_string(LOOK_MS)
-                               + " ms: no pidfd"));
-            said = true;
-        }
+    WatchedTool tool{pid, pidfd_open(pid, 0)};
+    if (tool.pidfd < 0 && !watch.no_pidfd_said) {
+        report(with_reason("the tools' ends are looked for every " + std::to_string(LOOK_MS) + " ms: no pidfd"));
+        watch.no_pidfd_said = true;
     }
     return tool;
-}
-
-// The tool that runs now, so that the program never ends and leaves it behind.
-Tool running_tool;
-
-void stop_running_tool()
-{
-    const Tool tool = running_tool;
-    if (tool.pid <= 0) {
-        return;
-    }
-    running_tool = Tool{};
-    BreakSequence sequence{tool.step_delay};
-    while (waitpid(tool.pid, nullptr, WNOHANG) == 0) {
-        escalate(tool, sequence, true);
-        wait_for(tool);
-    }
-    LeftoverSweep sweep;
-    sweep.session = tool.pid;
-    sweep.sequence.step_delay = tool.step_delay;
-    while (sweep_leftovers(sweep)) {
-        poll(nullptr, 0, LOOK_MS);
-    }
-    if (tool.pidfd >= 0) {
-        close(tool.pidfd);
-    }
 }
 
 // "signal 2 (Interrupt)".
@@ -131,7 +92,7 @@ void say_stopped(const std::string& command, int status)
 
 // One tool's watch, from its start to its end.
 struct Watch {
-    Tool tool;
+    WatchedTool tool;
     Ending ending;
     bool exited = false;
     bool output_open = false;   // the console still reads the tool's terminal
@@ -143,7 +104,7 @@ struct Watch {
 };
 
 // Reaps the tool if it has ended; says it if it stopped itself.
-void look_for_end(Watch& watch, const std::string& command)
+void look_for_end(ToolWatch& tool_watch, Watch& watch, const std::string& command)
 {
     int status = 0;
     const pid_t pid = watch.tool.pid;
@@ -152,7 +113,7 @@ void look_for_end(Watch& watch, const std::string& command)
         say_stopped(command, status);
     } else if (result == pid || (result < 0 && errno != EINTR)) {
         watch.exited = true;
-        running_tool = Tool{};
+        tool_watch.running = WatchedTool{};
         close_descriptor(watch.tool.pidfd);
         watch.ending = {result == pid, status};
         watch.exit_time = Clock::now();
@@ -194,27 +155,41 @@ Register wait_round(Watch& watch, Console& console)
 
 }  // namespace
 
-bool stop_tools_at_exit()
+void stop_running_tool(ToolWatch& tool_watch)
 {
-    static const bool registered = std::atexit(stop_running_tool) == 0;
-    if (!registered) {
-        report("a tool that runs when the program ends may be left running (the exit hook cannot be registered)");
+    const WatchedTool tool = tool_watch.running;
+    if (tool.pid <= 0) {
+        return;
     }
-    return registered;
+    tool_watch.running = WatchedTool{};
+    BreakSequence sequence{tool_watch.step_delay};
+    while (waitpid(tool.pid, nullptr, WNOHANG) == 0) {
+        escalate(tool, sequence, true);
+        wait_for(tool);
+    }
+    LeftoverSweep sweep;
+    sweep.session = tool.pid;
+    sweep.sequence.step_delay = tool_watch.step_delay;
+    while (sweep_leftovers(sweep)) {
+        poll(nullptr, 0, LOOK_MS);
+    }
+    if (tool.pidfd >= 0) {
+        close(tool.pidfd);
+    }
 }
 
-Ending watch_tool(Console& console, pid_t pid, const std::string& command, std::chrono::milliseconds step_delay)
+Ending watch_tool(ToolWatch& tool_watch, Console& console, pid_t pid, const std::string& command)
 {
     Watch watch;
-    watch.tool = open_tool(pid, step_delay);
+    watch.tool = open_tool(tool_watch, pid);
     watch.output_open = console.window != nullptr;
-    watch.sequence.step_delay = step_delay;
+    watch.sequence.step_delay = tool_watch.step_delay;
     watch.sweep.session = pid;
-    watch.sweep.sequence.step_delay = step_delay;
-    running_tool = watch.tool;
+    watch.sweep.sequence.step_delay = tool_watch.step_delay;
+    tool_watch.running = watch.tool;
     while (true) {
         if (!watch.exited) {
-            look_for_end(watch, command);
+            look_for_end(tool_watch, watch, command);
         }
         // What the tool left behind gets the break sequence from its end
         // on, while its output is still shown.

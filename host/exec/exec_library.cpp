@@ -76,8 +76,19 @@ constexpr LibraryVector exec_vectors[] = {
 };
 static_assert(lists_in_vector_order(exec_vectors, exec_vector_order));
 
-Library exec_library = make_library("exec.library", 40, exec_vectors);
+// The base record: the library and its state.
+struct ExecBase {
+    Library library;
+    ExecState state;
+};
+
+ExecBase exec_base = {make_library("exec.library", 40, exec_vectors, &exec_base.state), {}};
 
 }  // namespace
 
-Library* AbsExecBase = &exec_library;
+ExecState& exec_state()
+{
+    return exec_base.state;
+}
+
+Library* AbsExecBase = &exec_base.library;

@@ -35,8 +35,8 @@ constexpr std::chrono::milliseconds TEST_STEP{250};
 TEST(BreakSequence, TheProgramStepsEveryTwoSeconds)
 {
     EXPECT_EQ(BREAK_STEP_DELAY, 2000ms);
-    EXPECT_EQ(static_cast<const Runner*>(dos_library()->state)->break_step_delay, BREAK_STEP_DELAY);
-    EXPECT_EQ(Runner{}.break_step_delay, BREAK_STEP_DELAY);
+    EXPECT_EQ(static_cast<const Runner*>(dos_library()->state)->watch.step_delay, BREAK_STEP_DELAY);
+    EXPECT_EQ(Runner{}.watch.step_delay, BREAK_STEP_DELAY);
 }
 
 // The steps in order, each due a step after the one before; after the last,
@@ -83,7 +83,7 @@ TEST_P(RunnerBreak, EndsTheTool)
 {
     const BreakCase& c = GetParam();
     write_tool("Kestrilon", c.tool);
-    runner_.break_step_delay = TEST_STEP;
+    runner_.watch.step_delay = TEST_STEP;
     console_.trigger = "ready";
     console_.user_action = c.user_action;
     EXPECT_EQ(run("Kestrilon" + CON), 0);
@@ -181,7 +181,7 @@ TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolAndWhatItLeftHaveEnded)
 {
     const LeftoverCase& c = GetParam();
     write_tool("Kestrilon", "echo $$ > \"$0.group\"\n" + c.tool);
-    runner_.break_step_delay = TEST_STEP;
+    runner_.watch.step_delay = TEST_STEP;
     const auto start = Clock::now();
     EXPECT_EQ(run("Kestrilon -1" + CON), -1);
     const auto taken = Clock::now() - start;
@@ -328,7 +328,7 @@ TEST_F(RunnerExitDeathTest, TheProgramsEndStopsTheRunningTool)
         {"IgnoringSigint", "trap 'echo INT >> \"$0.log\"' INT\ntrap 'echo TERM >> \"$0.log\"; exit 1' TERM\n",
          "INT\nTERM\n"},
     };
-    runner_.break_step_delay = TEST_STEP;
+    runner_.watch.step_delay = TEST_STEP;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write_tool(c.name, std::string(c.traps) + "echo $$ > \"$0.pid\"\necho ready\nwhile :; do sleep 0.1; done\n");
