@@ -25,7 +25,7 @@ extern "C" {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BreakClock;   // the break sequence's clock, for the drain too
 using std::chrono::milliseconds;
 
 // The tool's end wakes the watch through its pidfd. A break request that
