@@ -21,6 +21,7 @@ struct ConsoleWindowRequest {
     int height;
     const char* title;
     const char* command_line;   // shown first, set apart from the tool's output
+    bool from_top = false;      // the view stays at the first line instead of following the last
 };
 
 // The handler's window record; the runner only passes it back.
@@ -46,10 +47,16 @@ constexpr Operation CLOSE_CONSOLE{-48, {A0}};
 // the tool's output that are not empty, each cut to CONSOLE_LINE_WIDTH bytes
 // and ended by a line feed, zero-terminated. Result: their length.
 constexpr Operation LAST_OUTPUT{-54, {A0, A1, D0, D1}, D0};
+// window, the master side of the tool's terminal (before the tool starts):
+// the console sets the terminal's size to its own, now and whenever it
+// changes, and sends it what is typed or pasted into the console until the
+// output ends or the ending is shown. Result: 0, or the errno of a size
+// that could not be set.
+constexpr Operation ATTACH_TERMINAL{-60, {A0, D0}, D0};
 }  // namespace console_lvo
 
 static_assert(all_well_formed({console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE, console_lvo::SHOW_ENDING,
-                               console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT}));
+                               console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT, console_lvo::ATTACH_TERMINAL}));
 
 // How much of a line LAST_OUTPUT gives, in bytes of UTF-8.
 constexpr std::size_t CONSOLE_LINE_WIDTH = 200;

@@ -1,11 +1,13 @@
 // console.handler: the library record and its vectors, each reading its
 // arguments by its operation's record in host/dos/console_handler.h.
 // Honours: every field of ConsoleWindowRequest, the output descriptor, the
-// longest wait and the wake descriptor of PUMP_CONSOLE, and the ending's text. A null window or text
+// longest wait and the wake descriptor of PUMP_CONSOLE, the ending's text,
+// and the terminal of ATTACH_TERMINAL. A null window or text
 // is ignored.
 #include "host/dos/console/console_window.h"
 #include "host/exec/library.h"
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -60,7 +62,7 @@ Register lvo_last_output(OsCall& call)
     if (console == nullptr || buffer == nullptr || size == 0) {
         return 0;
     }
-    const std::string lines = last_output_lines(console->text, argument(call, console_lvo::LAST_OUTPUT, 3), CONSOLE_LINE_WIDTH);
+    const std::string lines = last_output_lines(console->screen, argument(call, console_lvo::LAST_OUTPUT, 3), CONSOLE_LINE_WIDTH);
     // Whole lines only, the newest kept when the buffer is short.
     std::size_t start = 0;
     while (lines.size() - start >= size) {
@@ -72,12 +74,20 @@ Register lvo_last_output(OsCall& call)
     return length;
 }
 
+Register lvo_attach_terminal(OsCall& call)
+{
+    ConsoleWindow* console = window_of(call, console_lvo::ATTACH_TERMINAL);
+    const int terminal = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::ATTACH_TERMINAL, 1)));
+    return console != nullptr && terminal >= 0 ? static_cast<Register>(attach_console_terminal(*console, terminal)) : EBADF;
+}
+
 constexpr LibraryVector console_vectors[] = {
     {console_lvo::OPEN_CONSOLE, lvo_open_console},
     {console_lvo::PUMP_CONSOLE, lvo_pump_console},
     {console_lvo::SHOW_ENDING, lvo_show_ending},
     {console_lvo::CLOSE_CONSOLE, lvo_close_console},
     {console_lvo::LAST_OUTPUT, lvo_last_output},
+    {console_lvo::ATTACH_TERMINAL, lvo_attach_terminal},
 };
 
 Library console_handler = make_library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION, console_vectors);
