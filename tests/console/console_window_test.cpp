@@ -69,7 +69,7 @@ public:
     // All of the console's text, by the user's way: select all and copy.
     std::string copy_all(Window window)
     {
-        keys(window, "ctrl+a ctrl+shift+c");
+        keys(window, "ctrl+shift+a ctrl+shift+c");
         return clipboard();
     }
 

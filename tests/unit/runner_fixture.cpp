@@ -84,6 +84,10 @@ Register StandInConsole::pump(int fd, int wait_ms)
         if (got == 0 || (got < 0 && errno != EAGAIN)) {
             events |= CONSOLE_OUTPUT_ENDED;
         }
+        // The terminal writes each line feed as CR LF; the stand-in keeps lines.
+        for (std::size_t at = output.find("\r\n"); at != std::string::npos; at = output.find("\r\n", at)) {
+            output.erase(at, 1);
+        }
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms < 10 ? wait_ms : 10));
     }
