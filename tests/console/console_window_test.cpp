@@ -30,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 const std::string CON = " >CON:0/0/640/250/KestrilonGUI";
+// A failed line's console at the program's end: it waits to be closed.
+const std::string CLOSING = "\nClose this window to end KestrilonGUI.";
 
 // The user's side: a connection of its own, used by one thread only.
 class User {
@@ -71,6 +73,18 @@ public:
     {
         keys(window, "ctrl+shift+a ctrl+shift+c");
         return clipboard();
+    }
+
+    // The text once it ends with `last`, or as it is after a few seconds.
+    std::string copy_when_ended(Window window, const std::string& last)
+    {
+        const auto end = Clock::now() + 5s;
+        std::string text = copy_all(window);
+        while (!text.ends_with(last) && Clock::now() < end) {
+            std::this_thread::sleep_for(50ms);
+            text = copy_all(window);
+        }
+        return text;
     }
 
     std::string clipboard() { return read_clipboard(display_); }
@@ -211,7 +225,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
         if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
             run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
         }
-        text = person.copy_all(window);
+        text = person.copy_when_ended(window, CLOSING);
         person.request_close(window);
     });
     const std::string line = "Kestrilon -1 -a -s -f -o -v \"Libs:\"" + CON;
@@ -229,7 +243,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
                     "M\xC3\xBCll \xC3\xA4 bold\n"
                     "progress 100%\n"
                     "tab     stop\n"
-                    "Kestrilon: ended with return code 2");
+                    "Kestrilon: ended with return code 2" + CLOSING);
 }
 
 // The menu's entries, in rows of this many pixels at 1x.
@@ -248,7 +262,7 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
         ASSERT_NE(window, 0u) << "the console window did not appear";
-        std::this_thread::sleep_for(300ms);
+        person.copy_when_ended(window, CLOSING);
         menu_seen = person.open_menu(window, 100, 60);
         person.choose(window, 100, 60, MENU_SELECT_ALL, MENU_ROW);
         if (person.open_menu(window, 100, 60)) {
@@ -273,7 +287,8 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
     end_program();
     user.join();
     EXPECT_TRUE(menu_seen);
-    const std::string text = line + "\nKestrilon 1.0: scanning Libs:\nM\xC3\xBCll\nKestrilon: ended with return code 2";
+    const std::string text =
+        line + "\nKestrilon 1.0: scanning Libs:\nM\xC3\xBCll\nKestrilon: ended with return code 2" + CLOSING;
     EXPECT_EQ(copied, text);
     EXPECT_TRUE(chooser_seen);
     std::ifstream file(saved, std::ios::binary);
@@ -293,14 +308,13 @@ TEST_F(ConsoleWindowTest, CtrlCInTheConsoleBreaksTheTool)
         ASSERT_NE(window, 0u) << "the console window did not appear";
         std::this_thread::sleep_for(300ms);
         person.keys(window, "ctrl+c");
-        std::this_thread::sleep_for(500ms);
-        text = person.copy_all(window);
+        text = person.copy_when_ended(window, CLOSING);
         person.request_close(window);
     });
     EXPECT_EQ(run("Kestrilon -1" + CON), 0);
     end_program();
     user.join();
-    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: stopped by signal 2 (Interrupt)");
+    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: stopped by signal 2 (Interrupt)" + CLOSING);
 }
 
 TEST_F(ConsoleWindowTest, AToolThatEndsWellClosesItsConsole)
@@ -372,7 +386,7 @@ TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
         person.keys(window, "ctrl+c");
         do {
             text = person.copy_all(window);
-        } while (!text.ends_with(ending) && Clock::now() - start < 3s);
+        } while (text.find(ending) == std::string::npos && Clock::now() - start < 3s);
         taken = Clock::now() - start;
         person.request_close(window);
     });
@@ -381,7 +395,7 @@ TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
     user.join();
     // The tool may be stopped in the middle of a line; the ending has a line of its own.
     EXPECT_NE(text.find("endless output\n"), std::string::npos);
-    EXPECT_TRUE(text.ends_with("\n" + ending)) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
+    EXPECT_NE(text.find("\n" + ending), std::string::npos) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
     EXPECT_LT(taken, 1500ms);
 }
 
