@@ -5,17 +5,21 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/dos/command_runner.h"
 #include "host/exec/signals.h"
@@ -397,6 +401,166 @@ TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
     EXPECT_NE(text.find("endless output\n"), std::string::npos);
     EXPECT_NE(text.find("\n" + ending), std::string::npos) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
     EXPECT_LT(taken, 1500ms);
+}
+
+}  // namespace
+
+namespace {
+
+// The console as a terminal, with real programs: what is typed reaches
+// /dev/tty through a terminal's line discipline, and the terminal says the
+// console's size and type.
+TEST_F(ConsoleWindowTest, ALineTypedIntoTheConsoleIsReadFromTheTerminal)
+{
+    write_tool("IFS= read -r line </dev/tty\n"
+               "echo \"got: $line\"\n"
+               "echo \"TERM=$TERM COLUMNS=${COLUMNS-unset}\"\n"
+               "stty size </dev/tty\n"
+               "stty -a </dev/tty | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo|iutf8|isig|opost|onlcr|icrnl)' | tr '\\n' ' '\n"
+               "echo\n"
+               "printf '%300s\\n' '' | tr ' ' x\n"
+               "exit 3\n");
+    std::string text;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(300ms);
+        person.keys(window, "shift+End");
+        EXPECT_EQ(xdotool_type(XvfbSuite::server->display(), 10, "h\xC3\xA9llo there"), 0);
+        person.keys(window, "Return");
+        text = person.copy_when_ended(window, CLOSING);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    // Echoed as typed, then read as a line.
+    EXPECT_NE(text.find("\nh\xC3\xA9llo there\ngot: h\xC3\xA9llo there\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nTERM=xterm-256color COLUMNS=unset\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nicrnl iutf8 opost onlcr isig icanon echo\n"), std::string::npos) << text;
+    int rows = 0;
+    int columns = 0;
+    const std::size_t size_at = text.find("COLUMNS=unset\n");
+    ASSERT_NE(size_at, std::string::npos);
+    ASSERT_EQ(std::sscanf(text.c_str() + size_at + 14, "%d %d", &rows, &columns), 2) << text;
+    // 250 pixels high and 640 wide less the scroll bar, at Courier 12.
+    EXPECT_GE(rows, 12);
+    EXPECT_LE(rows, 21);
+    EXPECT_GE(columns, 70);
+    EXPECT_LE(columns, 100);
+    // The 300-character line wraps at the size the terminal told.
+    const std::string full_row(static_cast<std::size_t>(columns), 'x');
+    const std::string rest(static_cast<std::size_t>(300 % columns), 'x');
+    EXPECT_NE(text.find("\n" + full_row + "\n" + full_row + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n" + rest + "\nKestrilon: ended with return code 3"), std::string::npos) << text;
+}
+
+TEST_F(ConsoleWindowTest, APagerPagesAndQuitsWithQ)
+{
+    write_tool("seq 1 500 | less\necho \"pager ended $?\"\nexit 4\n");
+    std::string text;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(500ms);
+        person.keys(window, "space space q");
+        text = person.copy_when_ended(window, CLOSING);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    // less's screen was the alternate one: the main screen has only what came after it.
+    EXPECT_EQ(text, "Kestrilon -1" + CON + "\npager ended 0\nKestrilon: ended with return code 4" + CLOSING);
+}
+
+// Rows of pixels with anything but the background on them, in bands.
+struct InkBand {
+    int top;
+    int bottom;   // past the last
+};
+
+std::vector<InkBand> ink_bands(XImage* image, int width, int height)
+{
+    std::vector<InkBand> bands;
+    bool open = false;
+    for (int y = 0; y < height; ++y) {
+        bool ink = false;
+        for (int x = 0; x < width - 20 && !ink; ++x) {
+            ink = (XGetPixel(image, x, y) & 0xFFFFFF) != 0xFFFFFF;
+        }
+        if (ink && !open) {
+            bands.push_back({y, y + 1});
+        } else if (ink) {
+            bands.back().bottom = y + 1;
+        }
+        open = ink;
+    }
+    return bands;
+}
+
+// What the console draws: SGR red in red, and CJK characters with their own
+// glyphs from a fallback font (missing-glyph boxes would all look alike).
+TEST_F(ConsoleWindowTest, DrawsColoursAndCharactersTheFontLacks)
+{
+    write_tool("printf '\\033[31mRED RED RED RED\\033[0m\\n'\n"
+               "printf '\\344\\270\\255\\344\\270\\255\\344\\270\\255\\344\\270\\255\\n'\n"
+               "printf '\\346\\226\\207\\346\\226\\207\\346\\226\\207\\346\\226\\207\\n'\n"
+               "exit 5\n");
+    long red = 0;
+    std::vector<InkBand> bands;
+    long differing = 0;
+    long cjk_ink = 0;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        person.copy_when_ended(window, CLOSING);
+        // A click ends the selection that the copy made, and the console is drawn again.
+        person.click(window, 300, 200, 1);
+        std::this_thread::sleep_for(300ms);
+        if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
+            run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
+        }
+        Display* display = XOpenDisplay(XvfbSuite::server->display().c_str());
+        ASSERT_NE(display, nullptr);
+        XImage* image = XGetImage(display, window, 0, 0, 640, 250, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        for (int y = 0; y < 250; ++y) {
+            for (int x = 0; x < 620; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                red += ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90 ? 1 : 0;
+            }
+        }
+        bands = ink_bands(image, 640, 250);
+        // The command line, the red row, then the two CJK rows.
+        if (bands.size() >= 4) {
+            const int height = std::min(bands[2].bottom - bands[2].top, bands[3].bottom - bands[3].top);
+            for (int dy = 0; dy < height; ++dy) {
+                for (int x = 0; x < 200; ++x) {
+                    const bool first = (XGetPixel(image, x, bands[2].top + dy) & 0xFFFFFF) != 0xFFFFFF;
+                    const bool second = (XGetPixel(image, x, bands[3].top + dy) & 0xFFFFFF) != 0xFFFFFF;
+                    cjk_ink += first ? 1 : 0;
+                    differing += first != second ? 1 : 0;
+                }
+            }
+        }
+        XDestroyImage(image);
+        XCloseDisplay(display);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    EXPECT_GT(red, 100) << "red pixels";
+    ASSERT_GE(bands.size(), 4u);
+    EXPECT_GT(cjk_ink, 100);
+    EXPECT_GT(differing, 50) << "the two CJK rows look alike: boxes?";
 }
 
 }  // namespace
