@@ -91,6 +91,18 @@ public:
         return text;
     }
 
+    // The text once it holds `part`, or as it is after a few seconds.
+    std::string copy_when_shown(Window window, const std::string& part)
+    {
+        const auto end = Clock::now() + 5s;
+        std::string text = copy_all(window);
+        while (text.find(part) == std::string::npos && Clock::now() < end) {
+            std::this_thread::sleep_for(50ms);
+            text = copy_all(window);
+        }
+        return text;
+    }
+
     std::string clipboard() { return read_clipboard(display_); }
 
     void request_close(Window window) { send_close_request(display_, window); }
@@ -457,25 +469,53 @@ TEST_F(ConsoleWindowTest, ALineTypedIntoTheConsoleIsReadFromTheTerminal)
     EXPECT_NE(text.find("\n" + rest + "\nKestrilon: ended with return code 3"), std::string::npos) << text;
 }
 
-TEST_F(ConsoleWindowTest, APagerPagesAndQuitsWithQ)
+// Full-screen programs as in xterm: each draws its screen (seen while it
+// runs), takes its keys and quits; the main screen comes back after it.
+struct FullScreenCase {
+    const char* name;
+    const char* command;
+    const char* drawn;   // on its screen while it runs
+    const char* page;    // keys that page on, and what is shown then; empty: none
+    const char* paged;
+    const char* quit;    // keys that quit it
+};
+
+const FullScreenCase full_screen_cases[] = {
+    {"less", "seq 1 500 | less", "\n10\n", "space", "\n25\n", "q"},
+    {"top", "top -d 1", "PID USER", "", "", "q"},
+    {"vim", "vim.tiny -u NONE -i NONE -N", "\n~\n~\n", "", "", "colon q Return"},
+};
+
+TEST_F(ConsoleWindowTest, FullScreenProgramsDrawAndQuit)
 {
-    write_tool("seq 1 500 | less\necho \"pager ended $?\"\nexit 4\n");
-    std::string text;
-    std::thread user([&] {
-        User person;
-        ASSERT_TRUE(person.connected());
-        const Window window = person.find_window("KestrilonGUI");
-        ASSERT_NE(window, 0u) << "the console window did not appear";
-        std::this_thread::sleep_for(500ms);
-        person.keys(window, "space space q");
-        text = person.copy_when_ended(window, CLOSING);
-        person.request_close(window);
-    });
-    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
-    end_program();
-    user.join();
-    // less's screen was the alternate one: the main screen has only what came after it.
-    EXPECT_EQ(text, "Kestrilon -1" + CON + "\npager ended 0\nKestrilon: ended with return code 4" + CLOSING);
+    for (const FullScreenCase& c : full_screen_cases) {
+        SCOPED_TRACE(c.name);
+        write_tool(std::string(c.command) + "\necho \"ended $?\"\nexit 4\n");
+        std::string running;
+        std::string paged;
+        std::string text;
+        std::thread user([&] {
+            User person;
+            ASSERT_TRUE(person.connected());
+            const Window window = person.find_window("KestrilonGUI");
+            ASSERT_NE(window, 0u) << "the console window did not appear";
+            running = person.copy_when_shown(window, c.drawn);
+            if (c.page[0] != '\0') {
+                person.keys(window, c.page);
+                paged = person.copy_when_shown(window, c.paged);
+            }
+            person.keys(window, c.quit);
+            text = person.copy_when_ended(window, CLOSING);
+            person.request_close(window);
+        });
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        end_program();
+        user.join();
+        EXPECT_NE(running.find(c.drawn), std::string::npos) << running;
+        EXPECT_NE(paged.find(c.paged), std::string::npos) << paged;
+        // Its screen was the alternate one: the main screen has only what came after it.
+        EXPECT_EQ(text, "Kestrilon -1" + CON + "\nended 0\nKestrilon: ended with return code 4" + CLOSING);
+    }
 }
 
 // Rows of pixels with anything but the background on them, in bands.

@@ -66,6 +66,8 @@ const OutputCase output_cases[] = {
     {"DeviceControlStringSwallowed", {"a\x1BP+q544e\x1B\\b"}, "ab"},
     {"ApplicationProgramPrivacyAndStartStringsSwallowed", {"a\x1B_x\x1B\\b\x1B^y\x1B\\c\x1BXz\x1B\\d"}, "abcd"},
     {"StringSplitOverReads", {"a\x1B", "_x", "y\x1B", "\\b\x9F" "z\x9C" "c"}, "abc"},
+    {"ASequenceWithTooManyParametersIsLeftOut", {"a\x1B[" + std::string(60, ';') + "31mb\x1B[1;2;3;4;5;6;7;8;9;0;1;2;3;4;5;6mc"}, "abc"},
+    {"AControlInsideASequenceActs", {"ab\x1B[1\b;31mc"}, "ac"},
     {"TitleSwallowed", {"\x1B]0;title\x07text"}, "text"},
     {"WideCharacterTakesTwoCells", {"\xE4\xB8\xAD" "x\r\n" "abc"}, "\xE4\xB8\xAD" "x\nabc"},
     {"CombiningMarkOnItsBase", {"e\xCC\x81x"}, "e\xCC\x81x"},

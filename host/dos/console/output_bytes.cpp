@@ -59,58 +59,108 @@ bool starts_string(char after_escape)
     return after_escape == 'X' || after_escape == '^' || after_escape == '_';
 }
 
-// Leaves out SOS, PM and APC strings: from ESC X, ESC ^ or ESC _ to the
-// string terminator ESC \ (CAN and SUB cancel one too).
-void leave_out_strings(OutputDecoder& decoder, std::string_view decoded, std::string& text)
+constexpr char CANCEL = '\x18';
+constexpr char SUBSTITUTE = '\x1A';
+// libvterm 0.1.4 keeps 16 parameters of a control sequence and writes past
+// them when there are more: such a sequence is left out. A longer one than
+// this is no sequence a program means either.
+constexpr std::size_t MOST_SEPARATORS = 15;
+constexpr std::size_t LONGEST_SEQUENCE = 128;
+
+// One byte after ESC.
+void after_escape(OutputDecoder& decoder, char byte, std::string& text)
+{
+    if (byte == ESCAPE) {
+        return;   // the first escape is cancelled by the second
+    }
+    if (starts_string(byte)) {
+        decoder.state = SequenceState::STRING;
+    } else if (byte == '[') {
+        decoder.state = SequenceState::CONTROL_SEQUENCE;
+        decoder.sequence = "\x1B[";
+        decoder.separators = 0;
+    } else {
+        text += ESCAPE;
+        text += byte;
+        decoder.state = SequenceState::NONE;
+    }
+}
+
+// One byte of a control sequence, held until its final byte.
+void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    if (value >= 0x20 && value < 0x40) {
+        decoder.separators += byte == ';' || byte == ':' ? 1 : 0;
+        if (decoder.sequence.size() < LONGEST_SEQUENCE) {
+            decoder.sequence += byte;
+        } else {
+            decoder.separators = MOST_SEPARATORS + 1;
+        }
+    } else if (value >= 0x40 && value < 0x7F) {
+        if (decoder.separators <= MOST_SEPARATORS) {
+            text += decoder.sequence;
+            text += byte;
+        }
+        decoder.sequence.clear();
+        decoder.state = SequenceState::NONE;
+    } else if (byte == ESCAPE) {
+        decoder.sequence.clear();
+        decoder.state = SequenceState::ESCAPE;
+    } else if (byte == CANCEL || byte == SUBSTITUTE || value >= 0x80) {
+        decoder.sequence.clear();
+        decoder.state = SequenceState::NONE;
+        if (value >= 0x80) {
+            text += byte;
+        }
+    } else if (value < 0x20) {
+        text += byte;   // a control inside a sequence acts at once, as on a terminal
+    }
+}
+
+// Leaves out SOS, PM and APC strings (from ESC X, ESC ^ or ESC _ to the
+// string terminator ESC \; CAN and SUB cancel one) and control sequences
+// that libvterm cannot hold.
+void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::string& text)
 {
     std::size_t at = 0;
-    if (decoder.escape && !decoded.empty()) {
-        decoder.escape = false;
-        if (decoder.in_string) {
-            decoder.in_string = decoded[0] != '\\';
-            at = decoded[0] == '\\' ? 1 : 0;
-        } else if (starts_string(decoded[0])) {
-            decoder.in_string = true;
-            at = 1;
-        } else {
-            text += ESCAPE;
-        }
-    }
     while (at < decoded.size()) {
-        if (decoder.in_string) {
+        switch (decoder.state) {
+        case SequenceState::NONE: {
+            const std::size_t escape = decoded.find(ESCAPE, at);
+            if (escape == std::string_view::npos) {
+                text.append(decoded.substr(at));
+                return;
+            }
+            text.append(decoded.substr(at, escape - at));
+            decoder.state = SequenceState::ESCAPE;
+            at = escape + 1;
+            break;
+        }
+        case SequenceState::ESCAPE:
+            after_escape(decoder, decoded[at++], text);
+            break;
+        case SequenceState::STRING: {
             const std::size_t end = decoded.find_first_of("\x1B\x18\x1A", at);
             if (end == std::string_view::npos) {
                 return;
             }
-            if (decoded[end] != ESCAPE) {
-                decoder.in_string = false;
-                at = end + 1;
-            } else if (end + 1 == decoded.size()) {
-                decoder.escape = true;
-                return;
+            decoder.state = decoded[end] == ESCAPE ? SequenceState::STRING_ESCAPE : SequenceState::NONE;
+            at = end + 1;
+            break;
+        }
+        case SequenceState::STRING_ESCAPE:
+            if (decoded[at] == '\\') {
+                decoder.state = SequenceState::NONE;
+                ++at;
             } else {
-                // ESC \ ends the string; another escape ends it and starts a sequence.
-                decoder.in_string = false;
-                at = decoded[end + 1] == '\\' ? end + 2 : end;
+                // Another escape ends the string and starts a sequence.
+                after_escape(decoder, decoded[at++], text);
             }
-            continue;
-        }
-        const std::size_t escape = decoded.find(ESCAPE, at);
-        if (escape == std::string_view::npos) {
-            text.append(decoded.substr(at));
-            return;
-        }
-        text.append(decoded.substr(at, escape - at));
-        if (escape + 1 == decoded.size()) {
-            decoder.escape = true;
-            return;
-        }
-        if (starts_string(decoded[escape + 1])) {
-            decoder.in_string = true;
-            at = escape + 2;
-        } else {
-            text.append(decoded.substr(escape, 2));
-            at = escape + 2;
+            break;
+        case SequenceState::CONTROL_SEQUENCE:
+            in_control_sequence(decoder, decoded[at++], text);
+            break;
         }
     }
 }
@@ -121,7 +171,7 @@ void decode_output(OutputDecoder& decoder, std::string_view bytes, std::string& 
 {
     std::string decoded;
     decode_characters(decoder, bytes, decoded);
-    leave_out_strings(decoder, decoded, text);
+    filter_sequences(decoder, decoded, text);
 }
 
 void end_output(OutputDecoder& decoder, std::string& text)
@@ -131,10 +181,6 @@ void end_output(OutputDecoder& decoder, std::string& text)
         append_character(decoded, static_cast<unsigned char>(byte));
     }
     decoder.partial.clear();
-    leave_out_strings(decoder, decoded, text);
-    if (decoder.escape && !decoder.in_string) {
-        text += ESCAPE;
-    }
-    decoder.escape = false;
-    decoder.in_string = false;
+    filter_sequences(decoder, decoded, text);
+    decoder = OutputDecoder{};
 }

@@ -3,16 +3,21 @@
 // set), and a C1 control, one byte or encoded, becomes its two-byte escape
 // form, so that 0x9B starts a control sequence as on the home console.
 // The strings that libvterm 0.1.4 does not know (SOS, PM, APC) are left
-// out with their payload.
+// out with their payload, and so are control sequences with more
+// parameters than it can hold.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+enum class SequenceState { NONE, ESCAPE, STRING, STRING_ESCAPE, CONTROL_SEQUENCE };
+
 struct OutputDecoder {
     std::string partial;   // the start of a UTF-8 sequence that the next bytes may complete
-    bool escape = false;   // the text so far ended in an escape, held back
-    bool in_string = false;   // inside a string that is left out
+    SequenceState state = SequenceState::NONE;
+    std::string sequence;  // a control sequence held until its final byte
+    std::size_t separators = 0;
 };
 
 // Appends what `bytes` says to `text`.

@@ -20,6 +20,9 @@ constexpr std::string_view ENDING_STYLE = "\x1B[0;1;38;2;128;0;0m";
 constexpr std::string_view LEAVE_ALTERNATE = "\x1B[?1049l";
 constexpr std::string_view ENDING_RESET = "\x1B[!p\x1B[?25l";
 constexpr std::string_view PLAIN = "\x1B[0m";
+// libvterm 0.1.4 writes past a one-column screen for a wide character; a
+// narrower console is drawn clipped.
+constexpr int FEWEST_COLUMNS = 2;
 
 std::uint32_t rgb(const VTermScreen* screen, VTermColor color)
 {
@@ -239,7 +242,11 @@ int pop_line(int columns, VTermScreenCell* cells, void* data)
     blank.width = 1;
     for (int column = 0; column < columns; ++column) {
         const auto i = static_cast<std::size_t>(column);
-        if (i < row.cells.size()) {
+        // A wide character that no longer fits, or half of one, comes back as a blank.
+        const bool whole = i < row.cells.size()
+                           && (row.cells[i].width == 2 ? column + 1 < columns
+                                                       : row.cells[i].width == 1 || (i > 0 && row.cells[i - 1].width == 2));
+        if (whole) {
             restore_cell(screen, row, i, cells[column]);
         } else {
             cells[column] = blank;
@@ -354,7 +361,7 @@ std::size_t header_rows_shown(const TerminalScreen& screen)
 void start_terminal_screen(TerminalScreen& screen, int rows, int columns, std::string_view command_line)
 {
     screen.rows = std::max(rows, 1);
-    screen.columns = std::max(columns, 1);
+    screen.columns = std::max(columns, FEWEST_COLUMNS);
     screen.terminal = vterm_new(screen.rows, screen.columns);
     vterm_set_utf8(screen.terminal, 1);
     vterm_output_set_callback(screen.terminal, send_answer, &screen);
@@ -429,7 +436,7 @@ void show_terminal_ending(TerminalScreen& screen, std::string_view text)
 void resize_terminal(TerminalScreen& screen, int rows, int columns)
 {
     rows = std::max(rows, 1);
-    columns = std::max(columns, 1);
+    columns = std::max(columns, FEWEST_COLUMNS);
     if (rows != screen.rows || columns != screen.columns) {
         screen.rows = rows;
         screen.columns = columns;

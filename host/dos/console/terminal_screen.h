@@ -87,7 +87,7 @@ struct TerminalScreen {
     bool alternate = false;              // the alternate screen is shown
 };
 
-// A screen of `rows` by `columns` (at least 1 each) that shows `command_line`
+// A screen of `rows` by `columns` (at least 1 row and 2 columns) that shows `command_line`
 // (UTF-8) first, set apart from the output.
 void start_terminal_screen(TerminalScreen& screen, int rows, int columns, std::string_view command_line);
 void free_terminal_screen(TerminalScreen& screen);
