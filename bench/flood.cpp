@@ -25,7 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr long FLOOD_BYTES = 20000000;
-constexpr int ROUNDS = 5;
+constexpr int ROUNDS = 5;   // unless the first argument gives another number
 constexpr int LINE_LENGTHS[] = {100, 1000, 4000};
 
 double seconds_since(Clock::time_point start)
@@ -93,8 +93,9 @@ long peak_rss_kb()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : ROUNDS;
     XvfbServer server;
     if (!server.start()) {
         std::fputs("kestrilon_bench_flood: Xvfb could not be started\n", stderr);
@@ -109,14 +110,16 @@ int main()
     Runner runner;
     std::vector<double> console[std::size(LINE_LENGTHS)];
     std::vector<double> plain[std::size(LINE_LENGTHS)];
-    for (int round = 0; round < ROUNDS; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < std::size(LINE_LENGTHS); ++i) {
             write_scanner(folder, LINE_LENGTHS[i]);
             console[i].push_back(through_console(runner));
             plain[i].push_back(plain_reader(folder + "/Kestrilon"));
+            std::fprintf(stderr, "round %d, lines of %d: console %.3f s, plain %.3f s\n", round + 1, LINE_LENGTHS[i],
+                         console[i].back(), plain[i].back());
         }
     }
-    std::printf("20 MB of output, medians of %d interleaved rounds\n", ROUNDS);
+    std::printf("20 MB of output, medians of %d interleaved rounds\n", rounds);
     std::printf("%-12s %12s %12s %10s\n", "line length", "console s", "plain pty s", "ratio");
     for (std::size_t i = 0; i < std::size(LINE_LENGTHS); ++i) {
         const double c = median(console[i]);

@@ -121,6 +121,11 @@ ConsoleView::ConsoleView(int x, int y, int w, int h, ConsoleWindow& console)
     color(FL_WHITE);
 }
 
+ConsoleView::~ConsoleView()
+{
+    Fl::remove_timeout(redraw_later, this);
+}
+
 int ConsoleView::fitting_columns() const
 {
     const CellFonts& fonts = cell_fonts();

@@ -19,6 +19,9 @@ struct CellPosition {
 class ConsoleView : public Fl_Group {
 public:
     ConsoleView(int x, int y, int w, int h, ConsoleWindow& console);
+    ~ConsoleView() override;
+    ConsoleView(const ConsoleView&) = delete;
+    ConsoleView& operator=(const ConsoleView&) = delete;
 
     int handle(int event) override;
     void draw() override;

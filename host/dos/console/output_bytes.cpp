@@ -73,7 +73,11 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
     if (byte == ESCAPE) {
         return;   // the first escape is cancelled by the second
     }
-    if (starts_string(byte)) {
+    if (static_cast<unsigned char>(byte) >= 0x80) {
+        // No sequence goes on with a character beyond ASCII: the escape is dropped.
+        text += byte;
+        decoder.state = SequenceState::NONE;
+    } else if (starts_string(byte)) {
         decoder.state = SequenceState::STRING;
     } else if (byte == '[') {
         decoder.state = SequenceState::CONTROL_SEQUENCE;

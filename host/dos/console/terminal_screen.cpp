@@ -56,6 +56,15 @@ CellStyle style_of(const VTermScreen* screen, const VTermScreenCell& cell)
     return style;
 }
 
+bool same_look(const VTermScreenCell& a, const VTermScreenCell& b)
+{
+    return a.attrs.bold == b.attrs.bold && a.attrs.underline == b.attrs.underline && a.attrs.italic == b.attrs.italic
+           && a.attrs.reverse == b.attrs.reverse && a.attrs.strike == b.attrs.strike
+           && vterm_color_is_equal(&a.fg, &b.fg) != 0 && vterm_color_is_equal(&a.bg, &b.bg) != 0
+           && VTERM_COLOR_IS_DEFAULT_FG(&a.fg) == VTERM_COLOR_IS_DEFAULT_FG(&b.fg)
+           && VTERM_COLOR_IS_DEFAULT_BG(&a.bg) == VTERM_COLOR_IS_DEFAULT_BG(&b.bg);
+}
+
 std::uint64_t style_key(const CellStyle& style)
 {
     return std::uint64_t{style.fg} | (std::uint64_t{style.bg} << 24) | (std::uint64_t{style.flags} << 48);
@@ -89,15 +98,12 @@ StoredRow store_row(TerminalScreen& screen, int columns, const VTermScreenCell* 
     }
     StoredRow row;
     row.cells.reserve(static_cast<std::size_t>(used));
-    std::uint64_t last_key = ~std::uint64_t{0};
     std::uint16_t last_number = 0;
     for (int column = 0; column < used; ++column) {
         const VTermScreenCell& cell = cells[column];
-        const CellStyle style = style_of(screen.screen, cell);
-        const std::uint64_t key = style_key(style);
-        if (key != last_key) {
-            last_number = style_number(screen, style);
-            last_key = key;
+        // Most cells look like the one before them.
+        if (column == 0 || !same_look(cell, cells[column - 1])) {
+            last_number = style_number(screen, style_of(screen.screen, cell));
         }
         StoredCell stored{cell.chars[0] == WIDE_RIGHT_HALF ? 0 : cell.chars[0], last_number,
                           static_cast<std::uint8_t>(cell.chars[0] == WIDE_RIGHT_HALF ? 0 : cell.width), 0};
@@ -438,6 +444,10 @@ void resize_terminal(TerminalScreen& screen, int rows, int columns)
     rows = std::max(rows, 1);
     columns = std::max(columns, FEWEST_COLUMNS);
     if (rows != screen.rows || columns != screen.columns) {
+        // As xterm does, a new size resets the scroll region (libvterm 0.1.4
+        // would keep one that reaches past a smaller screen); the cursor stays.
+        const VTermPos at = cursor(screen);
+        write_terminal(screen, "\x1B[r\x1B[" + std::to_string(at.row + 1) + ";" + std::to_string(at.col + 1) + "H");
         screen.rows = rows;
         screen.columns = columns;
         vterm_set_size(screen.terminal, rows, columns);
