@@ -470,7 +470,9 @@ TEST_F(ConsoleWindowTest, ALineTypedIntoTheConsoleIsReadFromTheTerminal)
 }
 
 // Full-screen programs as in xterm: each draws its screen (seen while it
-// runs), takes its keys and quits; the main screen comes back after it.
+// runs), takes its keys and quits; the main screen comes back after it. The
+// tool's standard input is NIL:, so those that read their keys from
+// standard input (top, vim) are given the terminal, as a scanner would.
 struct FullScreenCase {
     const char* name;
     const char* command;
@@ -478,12 +480,13 @@ struct FullScreenCase {
     const char* page;    // keys that page on, and what is shown then; empty: none
     const char* paged;
     const char* quit;    // keys that quit it
+    bool alternate;      // its screen is the alternate one, gone when it quits
 };
 
 const FullScreenCase full_screen_cases[] = {
-    {"less", "seq 1 500 | less", "\n10\n", "space", "\n25\n", "q"},
-    {"top", "top -d 1", "PID USER", "", "", "q"},
-    {"vim", "vim.tiny -u NONE -i NONE -N", "\n~\n~\n", "", "", "colon q Return"},
+    {"less", "seq 1 500 | less", "\n10\n", "space", "\n25\n", "q", true},
+    {"top", "top -d 1 </dev/tty", "PID USER", "", "", "q", false},
+    {"vim", "vim.tiny -u NONE -i NONE -N </dev/tty", "\n~\n~\n", "", "", "colon q Return", true},
 };
 
 TEST_F(ConsoleWindowTest, FullScreenProgramsDrawAndQuit)
@@ -513,8 +516,13 @@ TEST_F(ConsoleWindowTest, FullScreenProgramsDrawAndQuit)
         user.join();
         EXPECT_NE(running.find(c.drawn), std::string::npos) << running;
         EXPECT_NE(paged.find(c.paged), std::string::npos) << paged;
-        // Its screen was the alternate one: the main screen has only what came after it.
-        EXPECT_EQ(text, "Kestrilon -1" + CON + "\nended 0\nKestrilon: ended with return code 4" + CLOSING);
+        const std::string after = "\nended 0\nKestrilon: ended with return code 4" + CLOSING;
+        if (c.alternate) {
+            // The main screen has only what came after it.
+            EXPECT_EQ(text, "Kestrilon -1" + CON + after);
+        } else {
+            EXPECT_TRUE(text.ends_with(after)) << text;
+        }
     }
 }
 

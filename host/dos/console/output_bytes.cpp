@@ -5,6 +5,8 @@
 namespace {
 
 constexpr char ESCAPE = '\x1B';
+constexpr char CANCEL = '\x18';
+constexpr char SUBSTITUTE = '\x1A';
 
 void append_character(std::string& text, char32_t character)
 {
@@ -59,8 +61,6 @@ bool starts_string(char after_escape)
     return after_escape == 'X' || after_escape == '^' || after_escape == '_';
 }
 
-constexpr char CANCEL = '\x18';
-constexpr char SUBSTITUTE = '\x1A';
 // libvterm 0.1.4 keeps 16 parameters of a control sequence and writes past
 // them when there are more: such a sequence is left out. A longer one than
 // this is no sequence a program means either.
@@ -73,7 +73,11 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
     if (byte == ESCAPE) {
         return;   // the first escape is cancelled by the second
     }
-    if (static_cast<unsigned char>(byte) >= 0x80) {
+    if (byte == CANCEL || byte == SUBSTITUTE) {
+        decoder.state = SequenceState::NONE;
+    } else if (static_cast<unsigned char>(byte) < 0x20) {
+        text += byte;   // a control inside a sequence acts at once, and the sequence goes on
+    } else if (static_cast<unsigned char>(byte) >= 0x80) {
         // No sequence goes on with a character beyond ASCII: the escape is dropped.
         text += byte;
         decoder.state = SequenceState::NONE;
