@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "fuzz/fuzz_check.h"
+#include "launch/window_observer.h"
 #include "tests/support/scripted_toolkit.h"
 #include "ui/layout.h"
 #include "ui/window.h"
@@ -84,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(std::memcmp(&compared, &expected, sizeof compared) == 0, "nothing beside the texts changes");
     ui_handles = {};
-    set_gadget_rules_hook(nullptr);
+    set_window_observer({});
     return 0;
 }

@@ -55,8 +55,10 @@ constexpr Operation LAST_OUTPUT{-54, {A0, A1, D0, D1}, D0};
 constexpr Operation ATTACH_TERMINAL{-60, {A0, D0}, D0};
 }  // namespace console_lvo
 
-static_assert(all_well_formed({console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE, console_lvo::SHOW_ENDING,
-                               console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT, console_lvo::ATTACH_TERMINAL}));
+// The operations in vector order: the handler's vector table is checked against this list.
+inline constexpr std::int32_t console_vector_order[] = {console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE,
+                                                        console_lvo::SHOW_ENDING, console_lvo::CLOSE_CONSOLE,
+                                                        console_lvo::LAST_OUTPUT, console_lvo::ATTACH_TERMINAL};
 
 // How much of a line LAST_OUTPUT gives, in bytes of UTF-8.
 constexpr std::size_t CONSOLE_LINE_WIDTH = 200;

@@ -52,6 +52,7 @@ constexpr LibraryVector dos_vectors[] = {
     {library_lvo::CLOSE, lvo_close},
     {dos_lvo::EXECUTE, lvo_execute},
 };
+static_assert(lists_in_vector_order(dos_vectors, dos_vector_order));
 
 Library library = make_library(DOS_NAME, 40, dos_vectors, &runner);
 

@@ -74,6 +74,7 @@ constexpr LibraryVector exec_vectors[] = {
     {exec_lvo::CLOSE_LIBRARY, lvo_close_library},
     {exec_lvo::OPEN_LIBRARY, lvo_open_library},
 };
+static_assert(lists_in_vector_order(exec_vectors, exec_vector_order));
 
 Library exec_library = make_library("exec.library", 40, exec_vectors);
 

@@ -19,10 +19,8 @@ struct LibraryVector {
 // Optional vectors every library may have: called by OpenLibrary and CloseLibrary.
 namespace library_lvo {
 constexpr Operation OPEN{-6, {D0}, D0};   // the requested version; non-zero accepts
-constexpr Operation CLOSE{-12, {}};
+constexpr Operation CLOSE{-12};
 }  // namespace library_lvo
-
-static_assert(all_well_formed({library_lvo::OPEN, library_lvo::CLOSE}));
 
 struct Library {
     const char* name;
@@ -32,6 +30,29 @@ struct Library {
     std::uint32_t open_count;
     void* state;   // the library's own data
 };
+
+// A vector table lists its library's operations as `vector_order` does, in
+// that order and nothing besides but the optional OPEN and CLOSE vectors in
+// front. Checked when the table is compiled.
+template <std::size_t V, std::size_t N>
+constexpr bool lists_in_vector_order(const LibraryVector (&vectors)[V], const std::int32_t (&vector_order)[N])
+{
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < V; ++i) {
+        const std::int32_t offset = vectors[i].offset;
+        if (i > 0 && offset >= vectors[i - 1].offset) {
+            return false;
+        }
+        if (offset == library_lvo::OPEN || offset == library_lvo::CLOSE) {
+            continue;
+        }
+        if (listed == N || offset != vector_order[listed]) {
+            return false;
+        }
+        ++listed;
+    }
+    return listed == N;
+}
 
 template <std::size_t N>
 constexpr Library make_library(const char* name, std::uint32_t version, const LibraryVector (&vectors)[N],

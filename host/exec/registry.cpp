@@ -141,16 +141,11 @@ Library* find_library(const char* name)
     return load_from_folders(name, r.failure);
 }
 
-// Calls a library's optional OPEN or CLOSE vector; a library without it accepts.
-Register call_optional(Library* library, const Operation& op, std::initializer_list<Register> args)
+// Makes the call to a library's optional OPEN or CLOSE vector; a library without it accepts.
+Register call_optional(Library* library, OsCall call)
 {
-    const LibraryVector* vector = find_vector(*library, op.offset);
-    if (vector == nullptr) {
-        return 1;
-    }
-    OsCall call = os_call(library, op.offset);
-    put_arguments(call, op, args);
-    return vector->function(call);
+    const LibraryVector* vector = find_vector(*library, call.offset);
+    return vector != nullptr ? vector->function(call) : 1;
 }
 
 }  // namespace
@@ -192,7 +187,7 @@ Library* open_library(const char* name, std::uint32_t version)
                   + std::to_string(version) + " or later is needed";
         return nullptr;
     }
-    if (call_optional(library, library_lvo::OPEN, {version}) == 0) {
+    if (call_optional(library, operation_call(library, library_lvo::OPEN, {version})) == 0) {
         failure = std::string(name) + " refused to open";
         return nullptr;
     }
@@ -211,5 +206,5 @@ void close_library(Library* library)
         return;
     }
     --library->open_count;
-    call_optional(library, library_lvo::CLOSE, {});
+    call_optional(library, operation_call(library, library_lvo::CLOSE));
 }

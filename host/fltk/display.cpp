@@ -50,13 +50,23 @@ int display_lost(Display* display)
 }
 
 // Every window of the process, the main window and each console, is of the
-// program's class and carries its icon, so that a desktop groups them under
-// its desktop entry (StartupWMClass) and shows its icon.
+// program's class and carries its icon at each size, so that a desktop
+// groups them under its desktop entry (StartupWMClass) and shows its icon
+// sharp in a title bar, a taskbar and a window switcher alike. FLTK turns
+// the images into the windows' icon property here, once, and keeps no
+// reference to them.
 void name_the_windows()
 {
-    static const Fl_RGB_Image icon(ICON_PIXELS, ICON_WIDTH, ICON_HEIGHT, 4);
+    constexpr int count = static_cast<int>(std::size(ICON_IMAGES));
+    const Fl_RGB_Image* icons[count];
+    for (int i = 0; i < count; ++i) {
+        icons[i] = new Fl_RGB_Image(ICON_IMAGES[i].pixels, ICON_IMAGES[i].width, ICON_IMAGES[i].height, 4);
+    }
     Fl_Window::default_xclass("KestrilonGUI");
-    Fl_Window::default_icon(&icon);
+    Fl_Window::default_icons(icons, count);
+    for (const Fl_RGB_Image* icon : icons) {
+        delete icon;
+    }
 }
 
 // The input method, chosen before FLTK opens one: the user's in XMODIFIERS,

@@ -166,6 +166,7 @@ constexpr LibraryVector intuisup_vectors[] = {
     {NEXT_TOOLKIT_MESSAGE, lvo_next_toolkit_message},
     {REPLY_TOOLKIT_MESSAGE, lvo_reply_toolkit_message},
 };
+static_assert(lists_in_vector_order(intuisup_vectors, toolkit_vector_order));
 
 Library intuisup = make_library(TOOLKIT_NAME, INTUISUP_VERSION, intuisup_vectors);
 

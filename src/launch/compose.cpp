@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launch/switches.h"
+#include "launch/window_observer.h"
 #include "platform/dos.h"
-#include "ui/gadget_bindings.h"
 
 namespace {
 
@@ -17,16 +18,14 @@ void append(char* line, const char* text)
     std::snprintf(line + used, LINE_SIZE - used, "%s", text);
 }
 
-// The switch and choice fields' switches, in the order of the gadget bindings,
-// which is the order the scanner expects them in.
 void append_switches(char* command, const OptionState& options)
 {
-    for (const GadgetBinding& binding : gadget_bindings) {
-        const std::int32_t value = binding.number != nullptr ? options.*(binding.number) : 0;
-        if (binding.role == GadgetRole::SWITCH && value != 0) {
-            append(command, binding.when_on);
-        } else if (binding.role == GadgetRole::CHOICE && value >= 0 && value < binding.entries) {
-            append(command, binding.per_entry[value]);
+    for (const CommandSwitch& command_switch : command_switches) {
+        const std::int32_t value = options.*(command_switch.field);
+        if (command_switch.kind == SwitchKind::ON_OFF && value != 0) {
+            append(command, command_switch.when_on);
+        } else if (command_switch.kind == SwitchKind::CHOICE && value >= 0 && value < command_switch.entries) {
+            append(command, command_switch.per_entry[value]);
         }
     }
 }
@@ -57,7 +56,7 @@ void run_pass(OptionState& options, bool all_tests, char* command, char* scratch
     }
     append_switches(command, options);
     // The window shows what this pass runs with, the composition's own changes included.
-    show_launch_state(options);
+    notify_launch_shown(options);
     if (options.merge_outputs == MERGE_WITH_MUI_PRERUN) {
         std::snprintf(scratch, LINE_SIZE, "%s -s MUI:%s", command, CONSOLE_REDIRECTION);
         Execute(scratch, 0, 0);

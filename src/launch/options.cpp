@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "launch/window_observer.h"
+
 constexpr const char* CLASSES_DIR = "Sys:Classes";
 
 constexpr CategoryPreset category_presets[CATEGORY_COUNT] = {
@@ -38,27 +40,7 @@ constexpr bool arguments_match_categories()
 
 static_assert(arguments_match_categories());
 
-GadgetRulesHook gadget_rules_hook = nullptr;
-LaunchShownHook launch_shown_hook = nullptr;
-
 }  // namespace
-
-void set_gadget_rules_hook(GadgetRulesHook hook)
-{
-    gadget_rules_hook = hook;
-}
-
-void set_launch_shown_hook(LaunchShownHook hook)
-{
-    launch_shown_hook = hook;
-}
-
-void show_launch_state(const OptionState& options)
-{
-    if (launch_shown_hook != nullptr) {
-        launch_shown_hook(options);
-    }
-}
 
 const CategoryPreset& category_preset(Category category)
 {
@@ -78,7 +60,5 @@ void select_category(OptionState& options, Category category)
     copy_text(options.compare_list, row.compare_list);
     copy_text(options.output_file, row.output_file);
     copy_text(options.file_dir, row.file_dir);
-    if (gadget_rules_hook != nullptr) {
-        gadget_rules_hook(options, category);
-    }
+    notify_category_selected(options, category);
 }

@@ -84,17 +84,6 @@ constexpr bool is_class_category(Category category)
     return category >= CATEGORY_FIRST_CLASS && category <= CATEGORY_LAST_CLASS;
 }
 
-// The window front-end's gadget rules, called as the last step of select_category.
-using GadgetRulesHook = void (*)(const OptionState& options, Category category);
-void set_gadget_rules_hook(GadgetRulesHook hook);
-
-// The window front-end's display of the state a launch pass runs with, called by
-// the composition once it has made its own changes of the pass.
-using LaunchShownHook = void (*)(const OptionState& options);
-void set_launch_shown_hook(LaunchShownHook hook);
-// Calls the launch-shown hook, if there is one.
-void show_launch_state(const OptionState& options);
-
 // Copies `text` whole into the field of `size` bytes, cut short if it would not fit;
 // a null text empties the field.
 void copy_text(char* field, std::size_t size, const char* text);
@@ -106,5 +95,6 @@ void copy_text(char (&field)[N], const char* text)
 }
 
 // Loads the category's presets into the four text fields (row 0 for values
-// outside 0 to 11) and then applies the gadget rules with `category` itself.
+// outside 0 to 11) and then has the window observer apply the gadget rules
+// with `category` itself.
 void select_category(OptionState& options, Category category);

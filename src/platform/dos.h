@@ -10,7 +10,8 @@
 namespace dos_lvo {
 constexpr Operation EXECUTE{-222, {D1, D2, D3}, D0};
 }
-static_assert(is_well_formed(dos_lvo::EXECUTE));
+// The host's vector table is checked against this list.
+inline constexpr std::int32_t dos_vector_order[] = {dos_lvo::EXECUTE};
 
 constexpr const char* DOS_NAME = "dos.library";
 constexpr std::uint32_t DOS_MIN_VERSION = 36;

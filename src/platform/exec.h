@@ -18,8 +18,10 @@ constexpr Operation CLOSE_LIBRARY {-414, {A1}};              // library
 constexpr Operation OPEN_LIBRARY  {-552, {A1, D0},    D0};   // name, version
 }  // namespace exec_lvo
 
-static_assert(all_well_formed(
-    {exec_lvo::SET_SIGNAL, exec_lvo::WAIT_PORT, exec_lvo::CLOSE_LIBRARY, exec_lvo::OPEN_LIBRARY}));
+// The calls in vector order: the host's vector table is checked against this list.
+inline constexpr std::int32_t exec_vector_order[] = {exec_lvo::SET_SIGNAL, exec_lvo::WAIT_PORT,
+                                                     exec_lvo::CLOSE_LIBRARY, exec_lvo::OPEN_LIBRARY};
+static_assert(in_vector_order(exec_vector_order));
 
 // The break signal that Ctrl-C raises.
 constexpr std::uint32_t SIGBREAKF_CTRL_C = 1u << 12;

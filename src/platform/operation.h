@@ -2,11 +2,14 @@
 // registers of its arguments and of its result, written once. The program's
 // wrappers put their arguments by the record and the host's libraries read
 // them by the same record, so the two sides cannot disagree on a register.
+// The number of arguments is part of the record's type: a call with one
+// argument too many or too few, or a read past the last one, does not compile.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
+#include <type_traits>
 
 #include "platform/call_gate.h"
 
@@ -28,21 +31,19 @@ constexpr RegisterSlot A0{RegisterSlot::ADDRESS, 0};
 constexpr RegisterSlot A1{RegisterSlot::ADDRESS, 1};
 constexpr RegisterSlot A2{RegisterSlot::ADDRESS, 2};
 
-// Enough for the operation with the most arguments (set_gadget_state, 7).
-constexpr std::size_t MAX_ARGUMENTS = 8;
+// Declared only: reached while a record or an argument index is compiled, a
+// call of one of these makes the fault a compile error.
+void operation_record_is_not_well_formed();
+void argument_index_is_past_the_last_argument();
 
-struct Operation {
-    std::int32_t offset;                  // the library vector offset, negative
-    RegisterSlot args[MAX_ARGUMENTS];     // in the order of the wrapper's parameters; the rest NO_REGISTER
-    RegisterSlot result = NO_REGISTER;    // d0 (what PPCCallOS returns), or none
-    // An operation stands for its offset where a vector offset is expected.
-    constexpr operator std::int32_t() const { return offset; }
-};
+template <std::size_t N>
+struct Operation;
 
-// What the tables are checked against when they are compiled: a vector
-// offset the gate can hold, the arguments packed at the front, no register
-// twice or out of its bank's range, the result in d0 or none.
-constexpr bool is_well_formed(const Operation& op)
+// What each record is checked against when it is compiled: a vector offset
+// the gate can hold, no register twice or out of its bank's range, the
+// result in d0 or none.
+template <std::size_t N>
+constexpr bool is_well_formed(const Operation<N>& op)
 {
     if (op.offset >= 0 || op.offset % 6 != 0) {
         return false;
@@ -50,15 +51,10 @@ constexpr bool is_well_formed(const Operation& op)
     if (op.result != NO_REGISTER && op.result != D0) {
         return false;
     }
-    bool ended = false;
-    for (std::size_t i = 0; i < MAX_ARGUMENTS; ++i) {
+    for (std::size_t i = 0; i < N; ++i) {
         const RegisterSlot slot = op.args[i];
-        if (slot == NO_REGISTER) {
-            ended = true;
-            continue;
-        }
-        const int bank_size = slot.bank == RegisterSlot::DATA ? 8 : 6;
-        if (ended || slot.number >= bank_size) {
+        const int bank_size = slot.bank == RegisterSlot::DATA ? 8 : slot.bank == RegisterSlot::ADDRESS ? 6 : 0;
+        if (slot.number >= bank_size) {
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {
@@ -70,42 +66,106 @@ constexpr bool is_well_formed(const Operation& op)
     return true;
 }
 
-constexpr bool all_well_formed(std::initializer_list<Operation> operations)
+template <std::size_t N>
+struct Operation {
+    std::int32_t offset;                  // the library vector offset, negative
+    std::array<RegisterSlot, N> args;     // in the order of the wrapper's parameters
+    RegisterSlot result;                  // d0 (what PPCCallOS returns), or none
+
+    template <std::size_t M>
+        requires(M == N)
+    consteval Operation(std::int32_t vector_offset, const RegisterSlot (&registers)[M],
+                        RegisterSlot result_register = NO_REGISTER)
+        : offset(vector_offset), args{}, result(result_register)
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            args[i] = registers[i];
+        }
+        if (!is_well_formed(*this)) {
+            operation_record_is_not_well_formed();
+        }
+    }
+
+    // An operation without arguments or result.
+    consteval explicit Operation(std::int32_t vector_offset)
+        requires(N == 0)
+        : offset(vector_offset), args{}, result(NO_REGISTER)
+    {
+        if (!is_well_formed(*this)) {
+            operation_record_is_not_well_formed();
+        }
+    }
+
+    // An operation stands for its offset where a vector offset is expected.
+    constexpr operator std::int32_t() const { return offset; }
+};
+
+template <std::size_t N>
+Operation(std::int32_t, const RegisterSlot (&)[N]) -> Operation<N>;
+template <std::size_t N>
+Operation(std::int32_t, const RegisterSlot (&)[N], RegisterSlot) -> Operation<N>;
+Operation(std::int32_t) -> Operation<0>;
+
+// Each offset in vector order, once: as a library's operations are listed.
+template <std::size_t N>
+constexpr bool in_vector_order(const std::int32_t (&offsets)[N])
 {
-    for (const Operation& op : operations) {
-        if (!is_well_formed(op)) {
+    for (std::size_t i = 1; i < N; ++i) {
+        if (offsets[i] >= offsets[i - 1]) {
             return false;
         }
     }
     return true;
 }
 
+// The place of an argument of an operation with N arguments; a place past
+// the last one does not compile.
+template <std::size_t N>
+struct ArgumentIndex {
+    std::size_t value;
+    consteval ArgumentIndex(std::size_t index) : value(index)
+    {
+        if (index >= N) {
+            argument_index_is_past_the_last_argument();
+        }
+    }
+};
+
 inline Register& slot_register(OsCall& call, RegisterSlot slot)
 {
     return slot.bank == RegisterSlot::DATA ? call.d[slot.number] : call.a[slot.number];
 }
 
-// The caller's side: `args` go into the operation's argument registers, in order.
-inline void put_arguments(OsCall& call, const Operation& op, std::initializer_list<Register> args)
+// The caller's side: a call record of `op` of `base` with `args` in the
+// operation's argument registers, in order; exactly one value per argument.
+template <std::size_t N>
+OsCall operation_call(Library* base, const Operation<N>& op, const Register (&args)[N])
 {
-    std::size_t i = 0;
-    for (Register value : args) {
-        slot_register(call, op.args[i++]) = value;
+    OsCall call = os_call(base, op.offset);
+    for (std::size_t i = 0; i < N; ++i) {
+        slot_register(call, op.args[i]) = args[i];
     }
+    return call;
+}
+
+inline OsCall operation_call(Library* base, const Operation<0>& op)
+{
+    return os_call(base, op.offset);
 }
 
 // The library's side: argument `index` of `op`, from the register the record names.
-inline Register argument(const OsCall& call, const Operation& op, std::size_t index)
+template <std::size_t N>
+Register argument(const OsCall& call, const Operation<N>& op, std::type_identity_t<ArgumentIndex<N>> index)
 {
-    const RegisterSlot slot = op.args[index];
+    const RegisterSlot slot = op.args[index.value];
     return slot.bank == RegisterSlot::DATA ? call.d[slot.number] : call.a[slot.number];
 }
 
 // Calls `op` of `base` through the gate with `args`; returns its result, 0 when it has none.
-inline Register call_operation(Library* base, const Operation& op, std::initializer_list<Register> args)
+template <std::size_t N>
+Register call_operation(Library* base, const Operation<N>& op, const Register (&args)[N])
 {
-    OsCall call = os_call(base, op.offset);
-    put_arguments(call, op, args);
+    OsCall call = operation_call(base, op, args);
     const Register d0 = PPCCallOS(call);
     return op.result == D0 ? d0 : 0;
 }

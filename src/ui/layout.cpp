@@ -145,11 +145,16 @@ constexpr bool bindings_match_gadgets()
         const GadgetBinding& binding = gadget_bindings[id];
         const GadgetDef& gadget = gadget_table[id];
         const bool has_number = binding.number != nullptr;
+        const bool has_switch = binding.command >= 0 && binding.command < SWITCH_COUNT;
+        const CommandSwitch& command = command_switches[has_switch ? binding.command : 0];
         bool fits = gadget.kind == kind_of(binding.role);
         switch (binding.role) {
         case GadgetRole::CATEGORY: fits = fits && has_number && entries_of(gadget.third) == CATEGORY_COUNT; break;
-        case GadgetRole::SWITCH: fits = fits && has_number && binding.when_on != nullptr; break;
-        case GadgetRole::CHOICE: fits = fits && has_number && entries_of(gadget.third) == binding.entries; break;
+        case GadgetRole::SWITCH: fits = fits && has_number && has_switch && command.field == binding.number; break;
+        case GadgetRole::CHOICE:
+            fits = fits && has_number && has_switch && command.field == binding.number
+                   && entries_of(gadget.third) == command.entries;
+            break;
         case GadgetRole::TEXT: fits = fits && gadget.first < binding.text.size; break;
         case GadgetRole::START: fits = fits && binding.run != RUN_MODE_NOTHING; break;
         }
@@ -160,7 +165,23 @@ constexpr bool bindings_match_gadgets()
     return std::size(gadget_bindings) == GADGET_COUNT;
 }
 
+// Every switch of the command line has exactly one gadget that sets it.
+constexpr bool every_switch_has_one_gadget()
+{
+    for (std::int32_t id = 0; id < SWITCH_COUNT; ++id) {
+        int gadgets = 0;
+        for (const GadgetBinding& binding : gadget_bindings) {
+            gadgets += binding.command == id ? 1 : 0;
+        }
+        if (gadgets != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 static_assert(bindings_match_gadgets());
+static_assert(every_switch_has_one_gadget());
 
 }  // namespace
 

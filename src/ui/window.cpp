@@ -1,6 +1,7 @@
 #include "ui/window.h"
 
 #include "launch/compose.h"
+#include "launch/window_observer.h"
 #include "platform/exec.h"
 #include "platform/startup.h"
 #include "ui/gadget_bindings.h"
@@ -11,6 +12,9 @@ UiHandles ui_handles;
 OptionState option_state;
 
 namespace {
+
+// What the launch logic calls of the window: the gadget rules and the launch display.
+constexpr WindowObserver window_observer{apply_gadget_rules, show_launch_gadgets};
 
 struct LoopState {
     int keep_running = 1;
@@ -125,8 +129,7 @@ void run_event_loop(OptionState& options)
 
 int run_gui()
 {
-    set_gadget_rules_hook(apply_gadget_rules);
-    set_launch_shown_hook(show_launch_gadgets);
+    set_window_observer(window_observer);
     if (!open_ui()) {
         close_ui();
         return EXIT_NO_WINDOW;

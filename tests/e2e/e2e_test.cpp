@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/owner_process.h"
@@ -374,6 +375,28 @@ TEST_F(EndToEnd, DeadKeysComposeInATextField)
     EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "\xC3\xA9\xC3\xBF"}}));
 }
 
+// A desktop groups every window of the program under its entry and shows
+// its icon at each size: the main window and a console alike.
+TEST_F(EndToEnd, EveryWindowCarriesTheProgramsClassAndIcon)
+{
+    write_scanner("exit 5\n");
+    start_program();
+    const Window window = main_window();
+    ASSERT_NE(window, 0u);
+    const WindowIdentity main_identity = window_identity(x_->display(), window);
+    keys("alt+t");
+    const Window console = find_window("KestrilonGUI");
+    ASSERT_NE(console, 0u) << "the failed line's console did not stay";
+    const WindowIdentity console_identity = window_identity(x_->display(), console);
+    const std::vector<std::string> sizes = {"16x16", "32x32", "48x48", "64x64", "128x128"};
+    for (const WindowIdentity& identity : {main_identity, console_identity}) {
+        EXPECT_EQ(identity.wm_class, "WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"");
+        EXPECT_EQ(identity.icon_sizes, sizes);
+    }
+    request_close(console);
+    EXPECT_EQ(wait_for_exit(), 0);
+}
+
 TEST_F(EndToEnd, ClosingTheWindowRunsNothing)
 {
     start_program();
@@ -390,9 +413,30 @@ TEST_F(EndToEnd, WithoutAnXServerTheProgramEndsWithOne)
 }
 
 // The program's endings from outside: Ctrl-C from its terminal and a lost X
-// server, while the window waits and while a tool runs. Each test has an X
-// server of its own, since some end it.
-class ProgramFaults : public EndToEnd {
+// server, each while the window waits and while a tool runs.
+enum class Fault { CTRL_C, LOST_DISPLAY };
+
+struct ProgramEnding {
+    const char* name;
+    Fault fault;
+    int status;
+};
+
+const ProgramEnding program_endings[] = {
+    {"CtrlC", Fault::CTRL_C, 20},
+    {"ALostDisplay", Fault::LOST_DISPLAY, 1},
+};
+
+void PrintTo(const ProgramEnding& ending, std::ostream* os)
+{
+    *os << ending.name << " (status " << ending.status << ")";
+}
+
+// An ending, and whether a tool runs when it comes.
+using EndingCase = std::tuple<ProgramEnding, bool>;
+
+// Each case has an X server of its own, since some end it.
+class ProgramFaults : public EndToEnd, public ::testing::WithParamInterface<EndingCase> {
 protected:
     static void SetUpTestSuite() {}
     static void TearDownTestSuite() {}
@@ -459,45 +503,41 @@ protected:
     XvfbServer own_server_;
 };
 
-TEST_F(ProgramFaults, CtrlCWhileTheWindowWaitsEndsWithTwenty)
-{
-    start_program();
-    main_window();
-    kill(pid_, SIGINT);
-    EXPECT_EQ(wait_for_exit(2s), 20);
-    EXPECT_TRUE(recorded().empty());
-}
-
 // The tool has a process group of its own, so a Ctrl-C from the terminal
 // reaches the program alone: it passes the break on and starts no more lines.
-TEST_F(ProgramFaults, CtrlCWhileAToolRunsStopsItAndEndsWithTwenty)
+// A lost display stops the tool likewise.
+TEST_P(ProgramFaults, EndTheProgramAndStopAnyTool)
 {
+    const auto& [ending, tool_runs] = GetParam();
     start_program();
-    start_all_tests();
-    kill(pid_, SIGINT);
-    EXPECT_EQ(wait_for_exit(2s), 20);
-    EXPECT_EQ(recorded().size(), 1u);
-    expect_tool_stopped();
+    if (tool_runs) {
+        start_all_tests();
+    } else {
+        main_window();
+    }
+    if (ending.fault == Fault::CTRL_C) {
+        kill(pid_, SIGINT);
+    } else {
+        lose_display();
+    }
+    EXPECT_EQ(wait_for_exit(2s), ending.status);
+    if (tool_runs) {
+        EXPECT_EQ(recorded().size(), 1u);
+        expect_tool_stopped();
+    } else {
+        EXPECT_TRUE(recorded().empty());
+    }
 }
 
-TEST_F(ProgramFaults, ALostDisplayWhileTheWindowWaitsEndsWithOne)
+std::string fault_name(const ::testing::TestParamInfo<EndingCase>& info)
 {
-    start_program();
-    main_window();
-    lose_display();
-    EXPECT_EQ(wait_for_exit(2s), 1);
-    EXPECT_TRUE(recorded().empty());
+    const auto& [ending, tool_runs] = info.param;
+    return std::string(ending.name) + (tool_runs ? "WhileAToolRuns" : "WhileTheWindowWaits");
 }
 
-TEST_F(ProgramFaults, ALostDisplayWhileAToolRunsStopsItAndEndsWithOne)
-{
-    start_program();
-    start_all_tests();
-    lose_display();
-    EXPECT_EQ(wait_for_exit(2s), 1);
-    EXPECT_EQ(recorded().size(), 1u);
-    expect_tool_stopped();
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramFaults,
+                         ::testing::Combine(::testing::ValuesIn(program_endings), ::testing::Values(false, true)),
+                         fault_name);
 
 
 

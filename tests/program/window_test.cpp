@@ -114,18 +114,15 @@ protected:
 };
 
 // What a desktop groups the window by, as xprop reports it: the program's
-// class (the desktop entry's StartupWMClass) and its 48 by 48 icon.
+// class (the desktop entry's StartupWMClass) and its icon at each size.
 TEST_F(ProgramWindow, CarriesTheProgramsClassAndIcon)
 {
     start(KESTRILON_PROGRAM, folder_);
     const Window window = find_window("Kestrilon GUI");
     ASSERT_NE(window, 0u) << "the window did not appear";
-    std::string properties;
-    run_tool_output({"xprop", "-display", server->display(), "-id", std::to_string(window), "WM_CLASS", "_NET_WM_ICON"},
-                    properties);
-    EXPECT_NE(properties.find("WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"\n"), std::string::npos)
-        << properties;
-    EXPECT_NE(properties.find("_NET_WM_ICON(CARDINAL) = \tIcon (48 x 48):"), std::string::npos) << properties;
+    const WindowIdentity identity = window_identity(server->display(), window);
+    EXPECT_EQ(identity.wm_class, "WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"");
+    EXPECT_EQ(identity.icon_sizes, (std::vector<std::string>{"16x16", "32x32", "48x48", "64x64", "128x128"}));
     request_close(window);
     EXPECT_EQ(wait_for_exit(), 0);
 }

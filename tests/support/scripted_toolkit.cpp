@@ -7,9 +7,9 @@ using namespace toolkit_lvo;
 ScriptedToolkit::ScriptedToolkit(int failing_step, std::vector<std::string>* log)
     : failing_step_(failing_step), log_(log)
 {
-    for (std::int32_t offset : {library_lvo::OPEN, library_lvo::CLOSE, OPEN_SCREEN_CONTEXT, CLOSE_SCREEN_CONTEXT, OPEN_TOOLKIT_WINDOW,
-                                CLOSE_TOOLKIT_WINDOW, DRAW_BEVEL_BOXES, BUILD_GADGETS, RELEASE_GADGETS, SHOW_GADGETS,
-                                SET_GADGET_STATE, HIDE_GADGETS, NEXT_TOOLKIT_MESSAGE, REPLY_TOOLKIT_MESSAGE}) {
+    vectors_.push_back({library_lvo::OPEN, &ScriptedToolkit::dispatch});
+    vectors_.push_back({library_lvo::CLOSE, &ScriptedToolkit::dispatch});
+    for (std::int32_t offset : toolkit_vector_order) {
         vectors_.push_back({offset, &ScriptedToolkit::dispatch});
     }
     library_ = Library{TOOLKIT_NAME, 4, vectors_.data(), vectors_.size(), 0, this};

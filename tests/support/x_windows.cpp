@@ -1,7 +1,11 @@
 #include "tests/support/x_windows.h"
 
 #include <climits>
+#include <cstdio>
+#include <sstream>
 #include <thread>
+
+#include "tests/support/tools.h"
 
 Window viewable_window(Display* display, const std::string& title)
 {
@@ -86,4 +90,27 @@ std::string read_clipboard(Display* display)
     XDestroyWindow(display, own);
     XFlush(display);
     return text;
+}
+
+WindowIdentity window_identity(const std::string& display_name, Window window)
+{
+    std::string output;
+    run_tool_output({"xprop", "-display", display_name, "-id", std::to_string(window), "WM_CLASS", "_NET_WM_ICON"},
+                    output);
+    WindowIdentity identity;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("WM_CLASS", 0) == 0) {
+            identity.wm_class = line;
+        }
+        // xprop shows each image as "\tIcon (W x H):" followed by its pixels.
+        const std::size_t at = line.find("Icon (");
+        int width = 0;
+        int height = 0;
+        if (at != std::string::npos && std::sscanf(line.c_str() + at, "Icon (%d x %d):", &width, &height) == 2) {
+            identity.icon_sizes.push_back(std::to_string(width) + "x" + std::to_string(height));
+        }
+    }
+    return identity;
 }

@@ -87,40 +87,66 @@ std::string case_name(const ::testing::TestParamInfo<ParseCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseLine, ::testing::ValuesIn(parse_cases), case_name);
 
-TEST(ParseRedirection, ConsoleGivesPositionSizeAndTitle)
+struct RedirectionCase {
+    const char* name;
+    std::string line;
+    Redirection input;
+    Redirection output;
+};
+
+void PrintTo(const RedirectionCase& c, std::ostream* os)
 {
-    const CommandLine parsed = parse_command_line("Kestrilon \"Libs:\" " + CON);
-    ASSERT_EQ(parsed.output.kind, TargetKind::CONSOLE);
-    const ConsoleGeometry& console = parsed.output.console;
-    EXPECT_EQ(console.left, 0);
-    EXPECT_EQ(console.top, 0);
-    EXPECT_EQ(console.width, 640);
-    EXPECT_EQ(console.height, 250);
-    EXPECT_EQ(console.title, "KestrilonGUI");
-    EXPECT_FALSE(console.wait);
-    EXPECT_EQ(parsed.input.kind, TargetKind::NONE);
+    *os << c.name;
 }
 
-TEST(ParseRedirection, ConsoleOptionsAfterTheTitle)
+void expect_redirection(const Redirection& parsed, const Redirection& expected)
 {
-    const ConsoleGeometry wait = parse_command_line("Kestrilon >con:10/20/300/100/Title/close/wait").output.console;
-    EXPECT_EQ(wait.left, 10);
-    EXPECT_EQ(wait.top, 20);
-    EXPECT_EQ(wait.width, 300);
-    EXPECT_EQ(wait.height, 100);
-    EXPECT_EQ(wait.title, "Title");
-    EXPECT_TRUE(wait.wait);
-    EXPECT_FALSE(parse_command_line("Kestrilon >CON:0/0/640/250/T/CLOSE").output.console.wait);
+    EXPECT_EQ(parsed.kind, expected.kind);
+    EXPECT_EQ(parsed.append, expected.append);
+    EXPECT_EQ(parsed.file, expected.file);
+    EXPECT_EQ(parsed.console.left, expected.console.left);
+    EXPECT_EQ(parsed.console.top, expected.console.top);
+    EXPECT_EQ(parsed.console.width, expected.console.width);
+    EXPECT_EQ(parsed.console.height, expected.console.height);
+    EXPECT_EQ(parsed.console.title, expected.console.title);
+    EXPECT_EQ(parsed.console.wait, expected.console.wait);
 }
 
-TEST(ParseRedirection, FileTargetsKeepTheirNames)
+class ParseRedirection : public ::testing::TestWithParam<RedirectionCase> {};
+
+TEST_P(ParseRedirection, GivesTheseTargets)
 {
-    const CommandLine parsed = parse_command_line("Kestrilon <RAM:in >>RAM:out -a");
-    EXPECT_EQ(parsed.input.kind, TargetKind::NAMED_FILE);
-    EXPECT_EQ(parsed.input.file, "RAM:in");
-    EXPECT_EQ(parsed.output.file, "RAM:out");
-    EXPECT_TRUE(parsed.output.append);
-    EXPECT_FALSE(parse_command_line("Kestrilon >RAM:out").output.append);
+    const RedirectionCase& c = GetParam();
+    const CommandLine parsed = parse_command_line(c.line);
+    SCOPED_TRACE(c.line);
+    {
+        SCOPED_TRACE("input");
+        expect_redirection(parsed.input, c.input);
+    }
+    {
+        SCOPED_TRACE("output");
+        expect_redirection(parsed.output, c.output);
+    }
 }
+
+const RedirectionCase redirection_cases[] = {
+    // name, line, input {kind, append, file, console}, output {kind, append, file, console}
+    {"ConsoleGivesPositionSizeAndTitle", "Kestrilon \"Libs:\" " + CON, {},
+     {TargetKind::CONSOLE, false, "", {0, 0, 640, 250, "KestrilonGUI", false}}},
+    {"ConsoleOptionsAfterTheTitle", "Kestrilon >con:10/20/300/100/Title/close/wait", {},
+     {TargetKind::CONSOLE, false, "", {10, 20, 300, 100, "Title", true}}},
+    {"ConsoleCloseAloneDoesNotWait", "Kestrilon >CON:0/0/640/250/T/CLOSE", {},
+     {TargetKind::CONSOLE, false, "", {0, 0, 640, 250, "T", false}}},
+    {"FileTargetsKeepTheirNames", "Kestrilon <RAM:in >>RAM:out -a", {TargetKind::NAMED_FILE, false, "RAM:in", {}},
+     {TargetKind::NAMED_FILE, true, "RAM:out", {}}},
+    {"OneAngleBracketDoesNotAppend", "Kestrilon >RAM:out", {}, {TargetKind::NAMED_FILE, false, "RAM:out", {}}},
+};
+
+std::string redirection_name(const ::testing::TestParamInfo<RedirectionCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ParseRedirection, ::testing::ValuesIn(redirection_cases), redirection_name);
 
 }  // namespace

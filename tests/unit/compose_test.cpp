@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "launch/compose.h"
+#include "launch/window_observer.h"
+#include "tests/support/expected_presets.h"
 #include "tests/support/recording_dos.h"
 
 namespace {
@@ -248,11 +250,11 @@ TEST(ComposeShownState, EachPassIsShownBeforeItsFirstLineAsItRuns)
     RecordingDos dos;
     watched_dos = &dos;
     shown_passes.clear();
-    set_launch_shown_hook(record_shown);
+    set_window_observer({.launch_shown = record_shown});
     OptionState options = initial_state();
     options.image_mode = 1;
     compose_and_launch(options, RUN_MODE_ALL_TESTS);
-    set_launch_shown_hook(nullptr);
+    set_window_observer({});
     ASSERT_EQ(shown_passes.size(), 10u);
     const std::size_t first_lines[] = {0, 1, 2, 3, 4, 5, 7, 9, 11, 13};
     for (std::size_t pass = 0; pass < shown_passes.size(); ++pass) {
@@ -265,17 +267,17 @@ TEST(ComposeShownState, EachPassIsShownBeforeItsFirstLineAsItRuns)
         EXPECT_EQ(shown.options.no_requester, 1);
         EXPECT_EQ(shown.options.image_mode, 0);
         EXPECT_EQ(shown.options.merge_outputs, is_class ? 2 : 0);
-        EXPECT_STREQ(shown.options.file_dir, is_class ? "Sys:Classes" : category_presets[pass].file_dir);
+        EXPECT_STREQ(shown.options.file_dir, is_class ? "Sys:Classes" : expected_presets[pass].file_dir);
     }
 
     // A single run of a class category shows its changes before the pre-run.
     RecordingDos single;
     watched_dos = &single;
     shown_passes.clear();
-    set_launch_shown_hook(record_shown);
+    set_window_observer({.launch_shown = record_shown});
     OptionState class_state = state_for(8);
     compose_and_launch(class_state, RUN_MODE_SINGLE);
-    set_launch_shown_hook(nullptr);
+    set_window_observer({});
     ASSERT_EQ(shown_passes.size(), 1u);
     EXPECT_EQ(shown_passes[0].lines_before, 0u);
     EXPECT_EQ(shown_passes[0].options.merge_outputs, 2);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "launch/options.h"
+#include "launch/window_observer.h"
+#include "tests/support/expected_presets.h"
 #include "tests/support/scripted_toolkit.h"
 #include "ui/gadget_rules.h"
 #include "ui/layout.h"
@@ -25,14 +27,14 @@ protected:
         ASSERT_TRUE(open_ui());
         toolkit.gadget_states.clear();
         toolkit.calls.clear();
-        set_gadget_rules_hook(apply_gadget_rules);
+        set_window_observer({.category_selected = apply_gadget_rules});
     }
     void TearDown() override
     {
         close_ui();
         ui_handles = {};
         option_state = OptionState{};
-        set_gadget_rules_hook(nullptr);
+        set_window_observer({});
     }
 
     ScriptedToolkit toolkit;
@@ -48,12 +50,12 @@ GadgetStateCall text(std::int32_t gadget, std::uint32_t bits, const char* shown)
     return {gadget, GADGET_DISABLED, bits, KEEP, KEEP, false, shown};
 }
 
+// The four text gadgets show the category's presets.
 struct RulesCase {
     Category category;
     // force HTML: bits; merge: bits; image list: bits; file/dir bits (suffix to output file are always off)
     std::uint32_t html_bits, merge_bits, image_bits, dir_bits;
     bool merge_always_ticked;
-    const char *suffix, *compare_list, *output_file, *file_dir;
 };
 
 // Each switch or choice gadget shows its field, whatever the category; merge
@@ -61,20 +63,21 @@ struct RulesCase {
 TEST_F(GadgetRules, SevenCallsInOrderForEveryCategory)
 {
     const RulesCase cases[] = {
-        {-1, 0, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "Libs:"},
-        {0, 0, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "Libs:"},
-        {1, 0, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "Devs:"},
-        {2, 0, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "Sys:Classes/Datatypes"},
-        {3, OFF, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "MUI:Libs/MUI"},
-        {4, OFF, 0, OFF, 0, false, "<intern>", "<intern>", "<intern>", "l:"},
-        {5, OFF, OFF, OFF, OFF, true, ".class", "ClassList", "CLASS", "<intern>"},
-        {6, OFF, OFF, OFF, OFF, true, ".image", "ImageList", "CLASSIMG", "<intern>"},
-        {7, OFF, OFF, OFF, OFF, true, ".gadget", "GadgetList", "CLASSGAD", "<intern>"},
-        {8, OFF, OFF, OFF, OFF, true, ".codec", "CodecList", "CLASSCOD", "<intern>"},
-        {9, OFF, OFF, OFF, OFF, true, ".decoder", "DecoderList", "CLASSDEC", "<intern>"},
-        {10, OFF, 0, 0, 0, false, "", "", "", ""},
-        {11, OFF, 0, 0, 0, false, "<OFF>", "<OFF>", "<OFF>", "c:"},
-        {12, OFF, 0, 0, 0, false, "<intern>", "<intern>", "<intern>", "Libs:"},
+        // category  html  merge  image  dir  merge always ticked
+        {-1,           0,    0,     OFF,   0,   false},
+        {0,            0,    0,     OFF,   0,   false},
+        {1,            0,    0,     OFF,   0,   false},
+        {2,            0,    0,     OFF,   0,   false},
+        {3,            OFF,  0,     OFF,   0,   false},
+        {4,            OFF,  0,     OFF,   0,   false},
+        {5,            OFF,  OFF,   OFF,   OFF, true},
+        {6,            OFF,  OFF,   OFF,   OFF, true},
+        {7,            OFF,  OFF,   OFF,   OFF, true},
+        {8,            OFF,  OFF,   OFF,   OFF, true},
+        {9,            OFF,  OFF,   OFF,   OFF, true},
+        {10,           OFF,  0,     0,     0,   false},
+        {11,           OFF,  0,     0,     0,   false},
+        {12,           OFF,  0,     0,     0,   false},
     };
     struct Fields {
         std::int32_t force_html, merge_outputs, image_mode;
@@ -93,14 +96,15 @@ TEST_F(GadgetRules, SevenCallsInOrderForEveryCategory)
             toolkit.gadget_states.clear();
             select_category(option_state, c.category);
             const std::uint32_t merge_shown = c.merge_always_ticked ? 1 : f.merge_shown;
+            const PresetTexts& presets = expected_presets_of(c.category);
             const std::vector<GadgetStateCall> expected = {
                 flag_and_value(GADGET_FORCE_HTML, c.html_bits, f.html_shown),
                 flag_and_value(GADGET_MERGE_OUTPUTS, c.merge_bits, merge_shown),
                 flag_and_value(GADGET_IMAGE_MODE, c.image_bits, static_cast<std::uint32_t>(f.image_mode)),
-                text(GADGET_SUFFIX, OFF, c.suffix),
-                text(GADGET_COMPARE_LIST, OFF, c.compare_list),
-                text(GADGET_OUTPUT_FILE, OFF, c.output_file),
-                text(GADGET_FILE_DIR, c.dir_bits, c.file_dir),
+                text(GADGET_SUFFIX, OFF, presets.suffix),
+                text(GADGET_COMPARE_LIST, OFF, presets.compare_list),
+                text(GADGET_OUTPUT_FILE, OFF, presets.output_file),
+                text(GADGET_FILE_DIR, c.dir_bits, presets.file_dir),
             };
             EXPECT_EQ(toolkit.gadget_states, expected);
         }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "launch/options.h"
+#include "launch/window_observer.h"
+#include "tests/support/expected_presets.h"
 
 namespace {
 
@@ -21,50 +23,27 @@ protected:
     void SetUp() override
     {
         hook_calls.clear();
-        set_gadget_rules_hook(record_hook);
+        set_window_observer({.category_selected = record_hook});
     }
-    void TearDown() override { set_gadget_rules_hook(nullptr); }
-};
-
-struct PresetCase {
-    Category category;
-    const char* suffix;
-    const char* compare_list;
-    const char* output_file;
-    const char* file_dir;
+    void TearDown() override { set_window_observer({}); }
 };
 
 TEST_F(SelectCategory, LoadsEachRowAndHandsTheArgumentToTheRules)
 {
-    const PresetCase cases[] = {
-        {0, "<intern>", "<intern>", "<intern>", "Libs:"},
-        {1, "<intern>", "<intern>", "<intern>", "Devs:"},
-        {2, "<intern>", "<intern>", "<intern>", "Sys:Classes/Datatypes"},
-        {3, "<intern>", "<intern>", "<intern>", "MUI:Libs/MUI"},
-        {4, "<intern>", "<intern>", "<intern>", "l:"},
-        {5, ".class", "ClassList", "CLASS", "<intern>"},
-        {6, ".image", "ImageList", "CLASSIMG", "<intern>"},
-        {7, ".gadget", "GadgetList", "CLASSGAD", "<intern>"},
-        {8, ".codec", "CodecList", "CLASSCOD", "<intern>"},
-        {9, ".decoder", "DecoderList", "CLASSDEC", "<intern>"},
-        {10, "", "", "", ""},
-        {11, "<OFF>", "<OFF>", "<OFF>", "c:"},
-        {-1, "<intern>", "<intern>", "<intern>", "Libs:"},
-        {12, "<intern>", "<intern>", "<intern>", "Libs:"},
-        {INT32_MIN, "<intern>", "<intern>", "<intern>", "Libs:"},
-    };
-    for (const PresetCase& c : cases) {
-        SCOPED_TRACE(c.category);
+    const Category categories[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1, 12, INT32_MIN};
+    for (const Category category : categories) {
+        SCOPED_TRACE(category);
+        const PresetTexts& expected = expected_presets_of(category);
         OptionState options;
         copy_text(options.suffix, "typed suffix");
         copy_text(options.file_dir, "Typed:Directory/That/Is/Long");
         hook_calls.clear();
-        select_category(options, c.category);
-        EXPECT_STREQ(options.suffix, c.suffix);
-        EXPECT_STREQ(options.compare_list, c.compare_list);
-        EXPECT_STREQ(options.output_file, c.output_file);
-        EXPECT_STREQ(options.file_dir, c.file_dir);
-        EXPECT_EQ(hook_calls, std::vector<Category>{c.category});
+        select_category(options, category);
+        EXPECT_STREQ(options.suffix, expected.suffix);
+        EXPECT_STREQ(options.compare_list, expected.compare_list);
+        EXPECT_STREQ(options.output_file, expected.output_file);
+        EXPECT_STREQ(options.file_dir, expected.file_dir);
+        EXPECT_EQ(hook_calls, std::vector<Category>{category});
     }
 }
 

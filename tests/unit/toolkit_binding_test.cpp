@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,35 @@ struct BindingCase {
     bool returns_d0;
 };
 
-std::vector<std::int32_t> toolkit_offsets()
+// A call with one value per argument compiles; one too many or too few does not.
+template <const auto& Op, std::size_t M>
+constexpr bool takes_values()
 {
-    using namespace toolkit_lvo;
-    return {OPEN_SCREEN_CONTEXT, CLOSE_SCREEN_CONTEXT, OPEN_TOOLKIT_WINDOW, CLOSE_TOOLKIT_WINDOW,
-            DRAW_BEVEL_BOXES,    BUILD_GADGETS,        RELEASE_GADGETS,     SHOW_GADGETS,
-            SET_GADGET_STATE,    HIDE_GADGETS,         NEXT_TOOLKIT_MESSAGE, REPLY_TOOLKIT_MESSAGE};
+    return requires(const Register (&values)[M]) { call_operation(nullptr, Op, values); };
 }
+
+static_assert(takes_values<toolkit_lvo::SHOW_GADGETS, 2>());
+static_assert(!takes_values<toolkit_lvo::SHOW_GADGETS, 1>() && !takes_values<toolkit_lvo::SHOW_GADGETS, 3>());
+static_assert(takes_values<toolkit_lvo::SET_GADGET_STATE, 7>() && !takes_values<toolkit_lvo::SET_GADGET_STATE, 8>());
+
+// A vector table passes its check only as the mirror of its operation list.
+Register any_function(OsCall&)
+{
+    return 0;
+}
+
+constexpr std::int32_t listed[] = {-30, -36, -42};
+constexpr LibraryVector mirror[] = {{library_lvo::OPEN, any_function}, {library_lvo::CLOSE, any_function},
+                                    {-30, any_function}, {-36, any_function}, {-42, any_function}};
+constexpr LibraryVector swapped[] = {{-36, any_function}, {-30, any_function}, {-42, any_function}};
+constexpr LibraryVector one_missing[] = {{-30, any_function}, {-42, any_function}};
+constexpr LibraryVector one_more[] = {{-30, any_function}, {-36, any_function}, {-42, any_function},
+                                      {-48, any_function}};
+constexpr LibraryVector twice[] = {{-30, any_function}, {-36, any_function}, {-36, any_function},
+                                   {-42, any_function}};
+static_assert(lists_in_vector_order(mirror, listed));
+static_assert(!lists_in_vector_order(swapped, listed) && !lists_in_vector_order(one_missing, listed)
+              && !lists_in_vector_order(one_more, listed) && !lists_in_vector_order(twice, listed));
 
 std::vector<BindingCase> toolkit_cases()
 {
@@ -117,7 +140,8 @@ void expect_registers(const OsCall& call, Library* base, const std::vector<Reg>&
 
 TEST(ToolkitBinding, EachOperationUsesItsOffsetAndRegisters)
 {
-    RecordingLibrary toolkit(TOOLKIT_NAME, TOOLKIT_MIN_VERSION, toolkit_offsets());
+    RecordingLibrary toolkit(TOOLKIT_NAME, TOOLKIT_MIN_VERSION,
+                             {std::begin(toolkit_vector_order), std::end(toolkit_vector_order)});
     toolkit.respond = [](OsCall&) { return RESULT; };
     for (const BindingCase& c : toolkit_cases()) {
         SCOPED_TRACE(c.name);

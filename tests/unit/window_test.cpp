@@ -8,6 +8,7 @@
 
 #include "host/exec/signals.h"
 #include "launch/compose.h"
+#include "launch/window_observer.h"
 #include "platform/exec.h"
 #include "platform/startup.h"
 #include "tests/support/recording_dos.h"
@@ -32,8 +33,7 @@ protected:
     {
         ui_handles = {};
         option_state = OptionState{};
-        set_gadget_rules_hook(nullptr);
-        set_launch_shown_hook(nullptr);
+        set_window_observer({});
     }
 };
 

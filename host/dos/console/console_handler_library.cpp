@@ -13,7 +13,8 @@
 namespace {
 
 // Every operation takes the window as its first argument, but the one that opens it.
-ConsoleWindow* window_of(const OsCall& call, const Operation& op)
+template <std::size_t N>
+ConsoleWindow* window_of(const OsCall& call, const Operation<N>& op)
 {
     return reinterpret_cast<ConsoleWindow*>(argument(call, op, 0));
 }
@@ -89,6 +90,7 @@ constexpr LibraryVector console_vectors[] = {
     {console_lvo::LAST_OUTPUT, lvo_last_output},
     {console_lvo::ATTACH_TERMINAL, lvo_attach_terminal},
 };
+static_assert(lists_in_vector_order(console_vectors, console_vector_order));
 
 Library console_handler = make_library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION, console_vectors);
 

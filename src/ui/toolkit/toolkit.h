@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "platform/call_gate.h"
 #include "platform/operation.h"
@@ -57,12 +58,14 @@ constexpr Operation NEXT_TOOLKIT_MESSAGE  {-180, {A0},                          
 constexpr Operation REPLY_TOOLKIT_MESSAGE {-186, {A0}};                                // message
 }  // namespace toolkit_lvo
 
-static_assert(all_well_formed({toolkit_lvo::OPEN_SCREEN_CONTEXT, toolkit_lvo::CLOSE_SCREEN_CONTEXT,
-                               toolkit_lvo::OPEN_TOOLKIT_WINDOW, toolkit_lvo::CLOSE_TOOLKIT_WINDOW,
-                               toolkit_lvo::DRAW_BEVEL_BOXES, toolkit_lvo::BUILD_GADGETS,
-                               toolkit_lvo::RELEASE_GADGETS, toolkit_lvo::SHOW_GADGETS,
-                               toolkit_lvo::SET_GADGET_STATE, toolkit_lvo::HIDE_GADGETS,
-                               toolkit_lvo::NEXT_TOOLKIT_MESSAGE, toolkit_lvo::REPLY_TOOLKIT_MESSAGE}));
+// The twelve in vector order: the host's vector table is checked against this list.
+inline constexpr std::int32_t toolkit_vector_order[] = {
+    toolkit_lvo::OPEN_SCREEN_CONTEXT, toolkit_lvo::CLOSE_SCREEN_CONTEXT, toolkit_lvo::OPEN_TOOLKIT_WINDOW,
+    toolkit_lvo::CLOSE_TOOLKIT_WINDOW, toolkit_lvo::DRAW_BEVEL_BOXES, toolkit_lvo::BUILD_GADGETS,
+    toolkit_lvo::RELEASE_GADGETS, toolkit_lvo::SHOW_GADGETS, toolkit_lvo::SET_GADGET_STATE,
+    toolkit_lvo::HIDE_GADGETS, toolkit_lvo::NEXT_TOOLKIT_MESSAGE, toolkit_lvo::REPLY_TOOLKIT_MESSAGE,
+};
+static_assert(std::size(toolkit_vector_order) == 12 && in_vector_order(toolkit_vector_order));
 
 // Each takes the toolkit library's base first.
 ScreenContext* open_screen_context(Library* base);
