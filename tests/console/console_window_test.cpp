@@ -24,6 +24,7 @@
 #include "host/dos/command_runner.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
+#include "tests/support/owner_process.h"
 #include "tests/support/tools.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
@@ -609,6 +610,85 @@ TEST_F(ConsoleWindowTest, DrawsColoursAndCharactersTheFontLacks)
     ASSERT_GE(bands.size(), 4u);
     EXPECT_GT(cjk_ink, 100);
     EXPECT_GT(differing, 50) << "the two CJK rows look alike: boxes?";
+}
+
+}  // namespace
+
+namespace {
+
+// A console made larger tells its scanner the new size (SIGWINCH).
+TEST_F(ConsoleWindowTest, AResizedConsoleTellsTheToolItsNewSize)
+{
+    write_tool("trap 'echo \"size $(stty size </dev/tty)\"' WINCH\n"
+               "echo \"ready $(stty size </dev/tty)\"\n"
+               "i=0; while [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n");
+    std::string before;
+    std::string after;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        before = person.copy_when_shown(window, "ready ");
+        EXPECT_EQ(xdotool(XvfbSuite::server->display(), {"windowsize", std::to_string(window), "900", "400"}), 0);
+        after = person.copy_when_shown(window, "\nsize ");
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    user.join();
+    int rows = 0;
+    int columns = 0;
+    int new_rows = 0;
+    int new_columns = 0;
+    ASSERT_EQ(std::sscanf(before.c_str() + before.find("ready ") + 6, "%d %d", &rows, &columns), 2) << before;
+    ASSERT_NE(after.find("\nsize "), std::string::npos) << after;
+    ASSERT_EQ(std::sscanf(after.c_str() + after.find("\nsize ") + 6, "%d %d", &new_rows, &new_columns), 2) << after;
+    EXPECT_GT(new_rows, rows);
+    EXPECT_GT(new_columns, columns);
+    // Closing the running line's console was a break of the launch.
+    EXPECT_TRUE(break_pending());
+    end_program();
+    set_signal(0, SIGBREAKF_CTRL_C);
+}
+
+}  // namespace
+
+namespace {
+
+// A paste goes to the scanner's terminal as typed text: Ctrl-Shift-V from
+// the clipboard, the middle button from the primary selection.
+TEST_F(ConsoleWindowTest, PastedTextReachesTheTerminal)
+{
+    write_tool("IFS= read -r first </dev/tty\nIFS= read -r second </dev/tty\n"
+               "echo \"read: $first|$second\"\nexit 6\n");
+    OwnerProcess clipboard;
+    OwnerProcess primary;
+    ASSERT_TRUE(clipboard.start(SELECTION_OWNER, {"CLIPBOARD", "string", "from the clipboard"}));
+    ASSERT_TRUE(primary.start(SELECTION_OWNER, {"PRIMARY", "string", "from the primary"}));
+    const auto idle = [] { std::this_thread::sleep_for(10ms); };
+    ASSERT_EQ(clipboard.next_line(idle, 5s), "ready");
+    ASSERT_EQ(primary.next_line(idle, 5s), "ready");
+    std::string text;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(300ms);
+        // Each owner says when it has sent its text; then the line is ended.
+        person.click(window, 300, 200, 2);
+        EXPECT_EQ(primary.next_line(idle, 5s).rfind("sent ", 0), 0u);
+        person.keys(window, "Return");
+        person.keys(window, "ctrl+shift+v");
+        EXPECT_EQ(clipboard.next_line(idle, 5s).rfind("sent ", 0), 0u);
+        person.keys(window, "Return");
+        text = person.copy_when_ended(window, CLOSING);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    EXPECT_NE(text.find("\nread: from the primary|from the clipboard\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -67,28 +67,34 @@ bool starts_string(char after_escape)
 constexpr std::size_t MOST_SEPARATORS = 15;
 constexpr std::size_t LONGEST_SEQUENCE = 128;
 
-// One byte after ESC.
+// One byte after ESC (and any intermediate bytes, held with it).
 void after_escape(OutputDecoder& decoder, char byte, std::string& text)
 {
+    const auto value = static_cast<unsigned char>(byte);
+    const bool plain_escape = decoder.sequence.size() == 1;
     if (byte == ESCAPE) {
-        return;   // the first escape is cancelled by the second
-    }
-    if (byte == CANCEL || byte == SUBSTITUTE) {
+        decoder.sequence = "\x1B";   // the first escape is cancelled by the second
+    } else if (byte == CANCEL || byte == SUBSTITUTE) {
         decoder.state = SequenceState::NONE;
-    } else if (static_cast<unsigned char>(byte) < 0x20) {
+    } else if (value < 0x20) {
         text += byte;   // a control inside a sequence acts at once, and the sequence goes on
-    } else if (static_cast<unsigned char>(byte) >= 0x80) {
+    } else if (value >= 0x80) {
         // No sequence goes on with a character beyond ASCII: the escape is dropped.
         text += byte;
         decoder.state = SequenceState::NONE;
-    } else if (starts_string(byte)) {
+    } else if (value < 0x30) {
+        if (decoder.sequence.size() < LONGEST_SEQUENCE) {
+            decoder.sequence += byte;
+        }
+    } else if (plain_escape && starts_string(byte)) {
         decoder.state = SequenceState::STRING;
     } else if (byte == '[') {
+        // libvterm takes a [ for a control sequence also after intermediates.
         decoder.state = SequenceState::CONTROL_SEQUENCE;
-        decoder.sequence = "\x1B[";
+        decoder.sequence += '[';
         decoder.separators = 0;
     } else {
-        text += ESCAPE;
+        text += decoder.sequence;
         text += byte;
         decoder.state = SequenceState::NONE;
     }
@@ -113,7 +119,7 @@ void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
         decoder.sequence.clear();
         decoder.state = SequenceState::NONE;
     } else if (byte == ESCAPE) {
-        decoder.sequence.clear();
+        decoder.sequence = "\x1B";
         decoder.state = SequenceState::ESCAPE;
     } else if (byte == CANCEL || byte == SUBSTITUTE || value >= 0x80) {
         decoder.sequence.clear();
@@ -142,6 +148,7 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
             }
             text.append(decoded.substr(at, escape - at));
             decoder.state = SequenceState::ESCAPE;
+            decoder.sequence = "\x1B";
             at = escape + 1;
             break;
         }
@@ -163,6 +170,8 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
                 ++at;
             } else {
                 // Another escape ends the string and starts a sequence.
+                decoder.state = SequenceState::ESCAPE;
+                decoder.sequence = "\x1B";
                 after_escape(decoder, decoded[at++], text);
             }
             break;
