@@ -69,6 +69,7 @@ const OutputCase output_cases[] = {
     {"ASequenceWithTooManyParametersIsLeftOut", {"a\x1B[" + std::string(60, ';') + "31mb\x1B[1;2;3;4;5;6;7;8;9;0;1;2;3;4;5;6mc"}, "abc"},
     {"AControlInsideASequenceActs", {"ab\x1B[1\b;31mc"}, "ac"},
     {"AControlAfterAnEscapeKeepsTheSequence", {"a\x1B\x07[" + std::string(30, ';') + "mb"}, "ab"},
+    {"RepeatWritesTheLastCharacterAgain", {"ab\x1B[3bc\xE4\xB8\xAD\x1B[b"}, "abbbbc\xE4\xB8\xAD\xE4\xB8\xAD"},
     {"TitleSwallowed", {"\x1B]0;title\x07text"}, "text"},
     {"WideCharacterTakesTwoCells", {"\xE4\xB8\xAD" "x\r\n" "abc"}, "\xE4\xB8\xAD" "x\nabc"},
     {"CombiningMarkOnItsBase", {"e\xCC\x81x"}, "e\xCC\x81x"},

@@ -1,5 +1,7 @@
 #include "host/dos/console/output_bytes.h"
 
+#include <algorithm>
+
 #include "host/text/utf8.h"
 
 namespace {
@@ -66,6 +68,53 @@ bool starts_string(char after_escape)
 // this is no sequence a program means either.
 constexpr std::size_t MOST_SEPARATORS = 15;
 constexpr std::size_t LONGEST_SEQUENCE = 128;
+// REP repeats at most a screen's worth of a large console.
+constexpr long MOST_REPEATS = 65535;
+
+bool is_control(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// Text written: remembered is its last character, for a REP after it.
+void write_text(OutputDecoder& decoder, std::string_view run, std::string& text)
+{
+    text.append(run);
+    std::size_t end = run.size();
+    while (end > 0 && is_control(static_cast<unsigned char>(run[end - 1]))) {
+        --end;
+    }
+    if (end == 0) {
+        return;
+    }
+    std::size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(run[start]) & 0xC0) == 0x80) {
+        --start;
+    }
+    decoder.last_graphic = std::string(run.substr(start, end - start));
+}
+
+// CSI n b: the last character n times more.
+bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
+{
+    // After intermediates too: libvterm reads ESC . [ as a control sequence.
+    const std::size_t bracket = decoder.sequence.find('[');
+    if (final_byte != 'b' || bracket == std::string::npos) {
+        return false;
+    }
+    long count = 0;
+    for (std::size_t i = bracket + 1; i < decoder.sequence.size(); ++i) {
+        const char digit = decoder.sequence[i];
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        count = std::min(count * 10 + (digit - '0'), MOST_REPEATS);
+    }
+    for (long i = 0; i < std::max(count, 1L); ++i) {
+        text += decoder.last_graphic;
+    }
+    return true;
+}
 
 // One byte after ESC (and any intermediate bytes, held with it).
 void after_escape(OutputDecoder& decoder, char byte, std::string& text)
@@ -112,7 +161,7 @@ void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
             decoder.separators = MOST_SEPARATORS + 1;
         }
     } else if (value >= 0x40 && value < 0x7F) {
-        if (decoder.separators <= MOST_SEPARATORS) {
+        if (decoder.separators <= MOST_SEPARATORS && !write_repeat(decoder, byte, text)) {
             text += decoder.sequence;
             text += byte;
         }
@@ -143,10 +192,10 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
         case SequenceState::NONE: {
             const std::size_t escape = decoded.find(ESCAPE, at);
             if (escape == std::string_view::npos) {
-                text.append(decoded.substr(at));
+                write_text(decoder, decoded.substr(at), text);
                 return;
             }
-            text.append(decoded.substr(at, escape - at));
+            write_text(decoder, decoded.substr(at, escape - at), text);
             decoder.state = SequenceState::ESCAPE;
             decoder.sequence = "\x1B";
             at = escape + 1;

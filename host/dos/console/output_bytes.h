@@ -4,7 +4,8 @@
 // form, so that 0x9B starts a control sequence as on the home console.
 // The strings that libvterm 0.1.4 does not know (SOS, PM, APC) are left
 // out with their payload, and so are control sequences with more
-// parameters than it can hold.
+// parameters than it can hold; REP is written out as the characters it
+// repeats (libvterm 0.1.4 fails on a wide one).
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,7 @@ struct OutputDecoder {
     SequenceState state = SequenceState::NONE;
     std::string sequence;  // a control sequence held until its final byte
     std::size_t separators = 0;
+    std::string last_graphic;   // the last character written, for REP
 };
 
 // Appends what `bytes` says to `text`.
