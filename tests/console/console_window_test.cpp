@@ -692,3 +692,58 @@ TEST_F(ConsoleWindowTest, PastedTextReachesTheTerminal)
 }
 
 }  // namespace
+
+namespace {
+
+// The summary of several failed lines opens at its top, where the count stands
+// (drawn in the command line's blue), though its text is longer than the window.
+TEST_F(ConsoleWindowTest, TheFailureSummaryOpensAtItsTop)
+{
+    write_tool("for i in 1 2 3 4 5 6; do echo \"line $i\"; done\nexit 2\n");
+    std::string text;
+    long blue = 0;
+    long red = 0;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const auto end = Clock::now() + 20s;
+        Window window = 0;
+        while (text.rfind("KestrilonGUI: 3 of 3 lines failed", 0) != 0 && Clock::now() < end) {
+            window = person.find_window("KestrilonGUI");
+            text = window != 0 ? person.copy_all(window) : "";
+        }
+        ASSERT_NE(window, 0u);
+        person.click(window, 300, 200, 1);
+        std::this_thread::sleep_for(300ms);
+        if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
+            run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
+        }
+        Display* display = XOpenDisplay(XvfbSuite::server->display().c_str());
+        ASSERT_NE(display, nullptr);
+        XImage* image = XGetImage(display, window, 0, 0, 600, 12, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 600; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned long r = (pixel >> 16) & 0xFF;
+                const unsigned long g = (pixel >> 8) & 0xFF;
+                const unsigned long b = pixel & 0xFF;
+                blue += b > 80 && r < 60 && g < 60 ? 1 : 0;
+                red += r > 80 && g < 60 && b < 60 ? 1 : 0;
+            }
+        }
+        XDestroyImage(image);
+        XCloseDisplay(display);
+        person.request_close(window);
+    });
+    for (int line = 0; line < 3; ++line) {
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    }
+    end_program();
+    user.join();
+    EXPECT_TRUE(text.ends_with(CLOSING)) << text;
+    EXPECT_GT(blue, 50) << "the first row is not the count";
+    EXPECT_EQ(red, 0);
+}
+
+}  // namespace

@@ -208,8 +208,8 @@ void ConsoleView::redraw_later(void* view)
 
 void ConsoleView::keep_top()
 {
-    following_ = false;
     scroll_to(0);
+    following_ = false;
 }
 
 void ConsoleView::scroll_to(std::size_t top)
@@ -227,11 +227,6 @@ void ConsoleView::on_scroll(Fl_Widget* widget, void* data)
 {
     auto* view = static_cast<ConsoleView*>(data);
     view->scroll_to(static_cast<std::size_t>(std::max(0, static_cast<Fl_Scrollbar*>(widget)->value())));
-}
-
-bool ConsoleView::has_selection() const
-{
-    return selected_;
 }
 
 void ConsoleView::select_all()

@@ -37,7 +37,6 @@ public:
     // The view's first row is the text's first row, and stays so until scrolled.
     void keep_top();
 
-    bool has_selection() const;
     void select_all();
     // The selected text; empty when nothing is selected.
     std::string selected_text() const;
@@ -45,7 +44,6 @@ public:
 private:
     CellPosition cell_at(int x, int y) const;
     void scroll_to(std::size_t top);
-    void scrolled();
     static void on_scroll(Fl_Widget* widget, void* data);
     static void redraw_later(void* view);
     void drop_rows();
