@@ -70,6 +70,7 @@ const OutputCase output_cases[] = {
     {"AControlInsideASequenceActs", {"ab\x1B[1\b;31mc"}, "ac"},
     {"AControlAfterAnEscapeKeepsTheSequence", {"a\x1B\x07[" + std::string(30, ';') + "mb"}, "ab"},
     {"RepeatWritesTheLastCharacterAgain", {"ab\x1B[3bc\xE4\xB8\xAD\x1B[b"}, "abbbbc\xE4\xB8\xAD\xE4\xB8\xAD"},
+    {"RepeatCountsItsFirstParameter", {"a\x1B[2:7;9bc"}, "aaac"},
     {"TitleSwallowed", {"\x1B]0;title\x07text"}, "text"},
     {"WideCharacterTakesTwoCells", {"\xE4\xB8\xAD" "x\r\n" "abc"}, "\xE4\xB8\xAD" "x\nabc"},
     {"CombiningMarkOnItsBase", {"e\xCC\x81x"}, "e\xCC\x81x"},

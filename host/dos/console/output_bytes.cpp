@@ -102,11 +102,16 @@ bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
     if (final_byte != 'b' || bracket == std::string::npos) {
         return false;
     }
+    // A leader makes it another sequence; of the parameters the first counts.
+    const std::size_t first = bracket + 1;
+    if (first < decoder.sequence.size() && decoder.sequence[first] >= '<' && decoder.sequence[first] <= '?') {
+        return false;
+    }
     long count = 0;
-    for (std::size_t i = bracket + 1; i < decoder.sequence.size(); ++i) {
+    for (std::size_t i = first; i < decoder.sequence.size(); ++i) {
         const char digit = decoder.sequence[i];
         if (digit < '0' || digit > '9') {
-            return false;
+            break;
         }
         count = std::min(count * 10 + (digit - '0'), MOST_REPEATS);
     }
