@@ -56,13 +56,18 @@ CellStyle style_of(const VTermScreen* screen, const VTermScreenCell& cell)
     return style;
 }
 
+bool same_colour(const VTermColor& a, const VTermColor& b, bool a_default, bool b_default)
+{
+    // Default colours are alike whatever they hold; others are compared.
+    return a_default == b_default && (a_default || vterm_color_is_equal(&a, &b) != 0);
+}
+
 bool same_look(const VTermScreenCell& a, const VTermScreenCell& b)
 {
     return a.attrs.bold == b.attrs.bold && a.attrs.underline == b.attrs.underline && a.attrs.italic == b.attrs.italic
            && a.attrs.reverse == b.attrs.reverse && a.attrs.strike == b.attrs.strike
-           && vterm_color_is_equal(&a.fg, &b.fg) != 0 && vterm_color_is_equal(&a.bg, &b.bg) != 0
-           && VTERM_COLOR_IS_DEFAULT_FG(&a.fg) == VTERM_COLOR_IS_DEFAULT_FG(&b.fg)
-           && VTERM_COLOR_IS_DEFAULT_BG(&a.bg) == VTERM_COLOR_IS_DEFAULT_BG(&b.bg);
+           && same_colour(a.fg, b.fg, VTERM_COLOR_IS_DEFAULT_FG(&a.fg), VTERM_COLOR_IS_DEFAULT_FG(&b.fg))
+           && same_colour(a.bg, b.bg, VTERM_COLOR_IS_DEFAULT_BG(&a.bg), VTERM_COLOR_IS_DEFAULT_BG(&b.bg));
 }
 
 std::uint64_t style_key(const CellStyle& style)
