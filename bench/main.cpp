@@ -1,5 +1,5 @@
 // kestrilon_bench: how fast the program's window is there and what it
-// weighs, against a raw Xlib floor and a Tk peer; the version report against
+// weighs, against a raw Xlib floor, an Xlib+Xft floor and a Tk peer; the version report against
 // /bin/true; an all-tests run against bare spawn-and-wait cycles. One run,
 // one X server, the subjects interleaved round by round so that drift on the
 // machine falls on all of them alike.
@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 // The X server helper brings gtest, whose names Xlib's macros (None, Bool)
 // would break: it comes before the watcher's Xlib.
@@ -125,12 +126,14 @@ int main(int argc, char** argv)
     WindowSubject subjects[] = {
         {results.program, {options.program}},
         {results.floor, {options.floor}},
+        {results.xft_floor, {options.xft_floor}},
         {results.peer, {options.wish, options.peer_script}},
     };
     for (int round = 0; round < options.rounds; ++round) {
         std::fprintf(stderr, "\rround %d of %d", round + 1, options.rounds);
-        for (int i = 0; i < 3; ++i) {
-            WindowSubject& subject = subjects[(round + i) % 3];
+        constexpr int count = static_cast<int>(std::size(subjects));
+        for (int i = 0; i < count; ++i) {
+            WindowSubject& subject = subjects[(round + i) % count];
             add_window_run(subject.series, measure_window(watcher, launcher, subject.argv, env));
         }
         measure_version(launcher, options.program, env, results.version, results.truth, round);

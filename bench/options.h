@@ -9,6 +9,7 @@ struct BenchOptions {
     bool own_display = true;  // false: measure on $DISPLAY instead of a private Xvfb
     std::string program;      // the KestrilonGUI binary under test
     std::string floor;
+    std::string xft_floor;
     std::string launcher;
     std::string noop_scanner;
     std::string wish;

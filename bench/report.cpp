@@ -9,10 +9,11 @@ namespace {
 constexpr double KIB_PER_MIB = 1024;
 
 // Targets the program is held to; printed beside the ratios, never enforced.
-constexpr double WINDOW_TARGET = 3.5;       // drawn, times the floor
+constexpr double WINDOW_TARGET = 3.2;       // drawn, times the raw Xlib floor
+constexpr double XFT_WINDOW_TARGET = 1.0;   // drawn, times the Xlib+Xft floor
 constexpr double RSS_TARGET_MIB = 7;
 constexpr double VERSION_TARGET = 1.2;      // times /bin/true
-constexpr double ALL_TESTS_TARGET = 1.3;    // times the bare cycles plus 15 Xlib console windows
+constexpr double ALL_TESTS_TARGET = 1.8;    // times the bare cycles plus 15 Xlib console windows
 
 std::string number(double value)
 {
@@ -102,7 +103,7 @@ void print_window(const Results& r)
                 "close request (WM_DELETE_WINDOW) to the process's end; peak RSS (ru_maxrss)\n");
     std::printf("  %-24s %-20s %-20s %-20s %-20s %s\n", "ms: median (min-max)", "drawn", "exposed", "mapped",
                 "close to end", "peak RSS MiB");
-    for (const Series* s : {&r.program, &r.floor, &r.peer}) {
+    for (const Series* s : {&r.program, &r.floor, &r.xft_floor, &r.peer}) {
         if (print_failures(*s, r.rounds)) {
             continue;
         }
@@ -117,6 +118,10 @@ void print_window(const Results& r)
                 ratio(median(r.program.shown_ms), median(r.floor.shown_ms)).c_str(),
                 ratio(program_rss, median(r.floor.rss_mib)).c_str(),
                 program_rss > 0 ? number(program_rss).c_str() : "n/a", RSS_TARGET_MIB);
+    std::printf("  KestrilonGUI / Xlib+Xft floor: drawn %s (target <= %.1fx), exposed %s, peak RSS %s\n",
+                ratio(median(r.program.ms), median(r.xft_floor.ms)).c_str(), XFT_WINDOW_TARGET,
+                ratio(median(r.program.shown_ms), median(r.xft_floor.shown_ms)).c_str(),
+                ratio(program_rss, median(r.xft_floor.rss_mib)).c_str());
     std::printf("  KestrilonGUI / peer:  drawn %s, exposed %s, peak RSS %s\n",
                 ratio(median(r.program.ms), median(r.peer.ms)).c_str(),
                 ratio(median(r.program.shown_ms), median(r.peer.shown_ms)).c_str(),

@@ -35,6 +35,7 @@ struct Results {
     std::string display;
     Series program = named("KestrilonGUI");
     Series floor = named("floor: Xlib");
+    Series xft_floor = named("floor: Xlib+Xft");
     Series peer = named("peer: Tk (wish)");
     Series version = named("KestrilonGUI ?");
     Series truth = named("/bin/true");

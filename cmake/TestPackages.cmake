@@ -7,7 +7,8 @@
 # home CPU runs only headless tests, with GoogleTest from its sources.
 set(kestrilon_test_tools)
 if(KESTRILON_HOST AND NOT CMAKE_CROSSCOMPILING)
-  set(kestrilon_test_tools Xvfb xauth xdotool xprop dpkg-shlibdeps desktop-file-validate appstreamcli man file)
+  set(kestrilon_test_tools Xvfb xauth xdotool xprop openbox strace dpkg-shlibdeps desktop-file-validate appstreamcli man
+    file)
 endif()
 
 function(kestrilon_missing_test_packages out)

@@ -1,6 +1,7 @@
 #include "host/dos/child_process.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 extern char** environ;
 
@@ -123,4 +125,57 @@ StartedChild start_child(const std::string& path, const std::vector<std::string>
         return {-1, plan.error};
     }
     return {pid, 0};
+}
+
+namespace {
+
+// The interpreter that the "#!" line at the start of `path` names; empty
+// when it has none. The kernel reads that line only this far.
+constexpr std::size_t SCRIPT_LINE_BYTES = 256;
+
+std::string script_interpreter(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    char head[SCRIPT_LINE_BYTES];
+    const ssize_t length = read(fd, head, sizeof head);
+    close(fd);
+    std::string_view line(head, length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (!line.starts_with("#!")) {
+        return {};
+    }
+    line.remove_prefix(2);
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    line.remove_prefix(start);
+    return std::string(line.substr(0, line.find_first_of(" \t\n")));
+}
+
+// 0 when `path` is a regular file that may be run, else why not.
+int run_error(const std::string& path)
+{
+    struct stat info = {};
+    if (stat(path.c_str(), &info) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return EACCES;
+    }
+    return access(path.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string start_failure(const std::string& path, int error)
+{
+    const std::string interpreter = script_interpreter(path);
+    const int interpreter_error = interpreter.empty() ? 0 : run_error(interpreter);
+    if (interpreter_error != 0) {
+        return "its interpreter " + interpreter + ": " + std::strerror(interpreter_error);
+    }
+    return std::strerror(error);
 }

@@ -25,3 +25,8 @@ struct StartedChild {
 // `environment` replaces the program's own when it is not null.
 StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams,
                          const std::vector<std::string>* environment = nullptr);
+
+// Why `path` could not be started with the failure `error`: its text, or for
+// a script whose interpreter (its "#!" line) cannot be run, that interpreter
+// and why, which the kernel reports as the script's own failure.
+std::string start_failure(const std::string& path, int error);

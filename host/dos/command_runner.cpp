@@ -2,7 +2,6 @@
 
 #include <sys/wait.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -81,8 +80,8 @@ std::int32_t run_command_line(Runner& runner, const char* text)
         // The tool holds the terminal now: its end is the end of the output.
         close_descriptor(console.terminal.slave);
         if (child.pid < 0) {
-            errno = child.error;
-            failure = with_reason(command + ": " + program.path + " cannot be started");
+            failure = command + ": " + program.path + " cannot be started ("
+                      + start_failure(program.path, child.error) + ")";
             not_started = true;
         } else {
             ending = watch_tool(console, child.pid, command);

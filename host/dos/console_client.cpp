@@ -30,6 +30,11 @@ void close_console(Library* handler, ConsoleWindow* window)
     call_operation(handler, console_lvo::CLOSE_CONSOLE, {reg(window)});
 }
 
+void watch_console_end(Library* handler, const std::atomic<int>* end)
+{
+    call_operation(handler, console_lvo::WATCH_END, {reg(end)});
+}
+
 std::vector<std::string> last_console_output(Library* handler, ConsoleWindow* window, std::size_t lines)
 {
     std::vector<char> buffer(lines * (CONSOLE_LINE_WIDTH + 1) + 1, '\0');

@@ -1,6 +1,7 @@
 // The runner's calls into the console handler, through the gate.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,7 @@ Register pump_console(Library* handler, ConsoleWindow* window, int output, int w
 int attach_console_terminal(Library* handler, ConsoleWindow* window, int terminal);
 void show_console_ending(Library* handler, ConsoleWindow* window, const std::string& text);
 void close_console(Library* handler, ConsoleWindow* window);
+// Has the handler close its dialogs once `end` turns non-zero.
+void watch_console_end(Library* handler, const std::atomic<int>* end);
 // The last `lines` non-empty lines of the tool's output in the window.
 std::vector<std::string> last_console_output(Library* handler, ConsoleWindow* window, std::size_t lines);

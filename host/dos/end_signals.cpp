@@ -11,17 +11,52 @@
 
 namespace {
 
-constexpr int END_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT};
+// The signals whose default is to end the process and that another process
+// sends (the faults a process raises on itself, SIGSEGV and its kind, are
+// left out: a handler that returns would fault again). The real-time
+// signals, numbered from the C library's SIGRTMIN, are added at run time.
+constexpr int FIXED_END_SIGNALS[] = {
+    SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGXFSZ, SIGIO, SIGPWR, SIGSTKFLT,
+};
+constexpr int HIGHEST_SIGNAL = 64;
 
 std::atomic<int> caught{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-struct sigaction earlier[std::size(END_SIGNALS)];
+struct sigaction earlier[HIGHEST_SIGNAL + 1];
+bool changed[HIGHEST_SIGNAL + 1];
 bool held = false;
 
 extern "C" void on_end_signal(int signal)
 {
     caught.store(signal);
+}
+
+// Gives `signal` back its earlier disposition, if it was changed.
+void restore(int signal)
+{
+    if (changed[signal]) {
+        sigaction(signal, &earlier[signal], nullptr);
+        changed[signal] = false;
+    }
+}
+
+// Catches `signal` unless the program was started to ignore it (nohup);
+// false when it cannot be caught.
+bool catch_one(int signal, const struct sigaction& action)
+{
+    struct sigaction before = {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+        return true;
+    }
+    if (sigaction(signal, &action, &earlier[signal]) != 0) {
+        std::fprintf(stderr, "KestrilonGUI: cannot catch signal %d while the tool runs (%s)\n", signal,
+                     std::strerror(errno));
+        return false;
+    }
+    changed[signal] = true;
+    return true;
 }
 
 }  // namespace
@@ -33,20 +68,18 @@ bool catch_end_signals()
     action.sa_handler = on_end_signal;
     sigfillset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(END_SIGNALS); ++i) {
-        // One the program was started to ignore (nohup) stays ignored.
-        const bool ignored = sigaction(END_SIGNALS[i], nullptr, &earlier[i]) == 0 && earlier[i].sa_handler == SIG_IGN;
-        if (!ignored && sigaction(END_SIGNALS[i], &action, &earlier[i]) != 0) {
-            std::fprintf(stderr, "KestrilonGUI: cannot catch signal %d while the tool runs (%s)\n", END_SIGNALS[i],
-                         std::strerror(errno));
-            for (std::size_t k = 0; k < i; ++k) {
-                sigaction(END_SIGNALS[k], &earlier[k], nullptr);
-            }
-            return false;
-        }
+    bool all = true;
+    for (const int signal : FIXED_END_SIGNALS) {
+        all = all && catch_one(signal, action);
+    }
+    for (int signal = SIGRTMIN; all && signal <= SIGRTMAX && signal <= HIGHEST_SIGNAL; ++signal) {
+        all = catch_one(signal, action);
     }
     held = true;
-    return true;
+    if (!all) {
+        release_end_signals();
+    }
+    return all;
 }
 
 void release_end_signals()
@@ -54,8 +87,8 @@ void release_end_signals()
     if (!held) {
         return;
     }
-    for (std::size_t i = 0; i < std::size(END_SIGNALS); ++i) {
-        sigaction(END_SIGNALS[i], &earlier[i], nullptr);
+    for (int signal = 1; signal <= HIGHEST_SIGNAL; ++signal) {
+        restore(signal);
     }
     held = false;
 }
@@ -63,6 +96,11 @@ void release_end_signals()
 int end_signal_caught()
 {
     return caught.load();
+}
+
+const std::atomic<int>* end_signal_flag()
+{
+    return &caught;
 }
 
 void end_by_signal(int signal)

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -29,7 +30,8 @@ struct ProcessState {
     pid_t pid;
     pid_t parent;
     pid_t session;
-    bool ended;   // a zombie, waiting for its parent
+    bool ended;     // a zombie, waiting for its parent
+    bool stopped;
 };
 
 // From /proc/<pid>/stat: the state, the parent and the session follow the
@@ -57,15 +59,30 @@ bool read_state(const char* pid, ProcessState& state)
     if (after_name == nullptr || std::sscanf(after_name + 1, " %c %d %d %d", &status, &parent, &group, &session) != 4) {
         return false;
     }
-    state = {static_cast<pid_t>(std::atoi(pid)), parent, session, status == 'Z' || status == 'X'};
+    state = {static_cast<pid_t>(std::atoi(pid)), parent, session, status == 'Z' || status == 'X',
+             status == 'T' || status == 't'};
     return true;
 }
 
+struct Member {
+    pid_t pid;
+    bool stopped;
+};
+
+// What one look at /proc found of a session.
+struct SessionScan {
+    std::vector<Member> live;
+    // A member of ours had ended and was reaped: what it forked just before
+    // may have been born after the look began, so the session is not known
+    // to be empty yet.
+    bool reaped = false;
+};
+
 // The live processes of `session`; on the way, the ended processes of
 // other sessions than ours that are our children (orphans of a tool) are reaped.
-std::vector<pid_t> live_members(pid_t session)
+SessionScan scan_session(pid_t session)
 {
-    std::vector<pid_t> members;
+    SessionScan scan;
     const pid_t self = getpid();
     const pid_t own_session = getsid(0);
     DIR* folder = opendir("/proc");
@@ -76,14 +93,70 @@ std::vector<pid_t> live_members(pid_t session)
         }
         if (state.ended && state.parent == self && state.session != own_session) {
             waitpid(state.pid, nullptr, WNOHANG);
+            scan.reaped = scan.reaped || state.session == session;
         } else if (!state.ended && state.session == session) {
-            members.push_back(state.pid);
+            scan.live.push_back({state.pid, state.stopped});
         }
     }
     if (folder != nullptr) {
         closedir(folder);
     }
-    return members;
+    return scan;
+}
+
+bool all_stopped(const SessionScan& scan)
+{
+    for (const Member& member : scan.live) {
+        if (!member.stopped) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How many looks one round may take to find the members of a session whose
+// members fork and end quickly, or to stop them all; what is still running
+// then is killed, and the next round looks again. Few, as the console waits
+// meanwhile.
+constexpr int STOP_LOOKS = 20;
+constexpr int STOP_PAUSE_MS = 1;
+
+// Stops every member, looking again until two looks in a row find all of
+// them stopped (the second began after each was seen stopped, so it also
+// holds whatever they forked before they stopped), then ends them all.
+void stop_and_kill(pid_t session, SessionScan scan)
+{
+    bool stopped_before = false;
+    for (int look = 0; look < STOP_LOOKS; ++look) {
+        const bool stopped_now = all_stopped(scan) && !scan.reaped;
+        if (stopped_now && stopped_before) {
+            break;
+        }
+        stopped_before = stopped_now;
+        for (const Member& member : scan.live) {
+            if (!member.stopped) {
+                kill(member.pid, SIGSTOP);
+            }
+        }
+        if (!stopped_now) {
+            // A stop takes effect once the process is next scheduled.
+            poll(nullptr, 0, STOP_PAUSE_MS);
+        }
+        scan = scan_session(session);
+    }
+    for (const Member& member : scan.live) {
+        kill(member.pid, SIGKILL);
+    }
+}
+
+bool was_signalled(const std::vector<pid_t>& signalled, pid_t pid)
+{
+    for (const pid_t done : signalled) {
+        if (done == pid) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether the program has a child at all, without reaping any.
@@ -115,26 +188,40 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     if (!has_children()) {
         return false;
     }
-    const std::vector<pid_t> members = live_members(sweep.session);
-    if (members.empty()) {
-        return false;
+    // A look that finds only what just ended may have missed what it forked:
+    // looked at again at once, so that a step is not put off to the next round.
+    SessionScan scan = scan_session(sweep.session);
+    for (int look = 1; look < STOP_LOOKS && scan.live.empty() && scan.reaped; ++look) {
+        scan = scan_session(sweep.session);
+    }
+    if (scan.live.empty()) {
+        return scan.reaped;
     }
     const long long now = now_ms();
     if (sweep.sent == 0 || now >= sweep.next_ms) {
         if (sweep.sent == static_cast<int>(BREAK_STEPS)) {
             std::fprintf(stderr, "KestrilonGUI: %zu processes the tool left behind do not end, not even by SIGKILL\n",
-                         members.size());
+                         scan.live.size());
             return false;
-        }
-        // kill() by pid, not a pidfd: these are found by reading /proc, and
-        // most are not our children, so nothing holds their pids; a pidfd
-        // opened from the same pid would close no window that kill leaves open.
-        for (const pid_t pid : members) {
-            kill(pid, BREAK_SEQUENCE[sweep.sent]);
-            kill(pid, SIGCONT);
         }
         ++sweep.sent;
         sweep.next_ms = now + BREAK_STEP_DELAY.count();
+        sweep.signalled.clear();
+    }
+    const int signal = BREAK_SEQUENCE[sweep.sent - 1];
+    if (signal == SIGKILL) {
+        stop_and_kill(sweep.session, scan);
+        return true;
+    }
+    // kill() by pid, not a pidfd: these are found by reading /proc, and
+    // most are not our children, so nothing holds their pids; a pidfd
+    // opened from the same pid would close no window that kill leaves open.
+    for (const Member& member : scan.live) {
+        if (!was_signalled(sweep.signalled, member.pid)) {
+            kill(member.pid, signal);
+            kill(member.pid, SIGCONT);
+            sweep.signalled.push_back(member.pid);
+        }
     }
     return true;
 }

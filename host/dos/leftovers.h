@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <vector>
+
 // Makes the program the reaper of the processes its tools orphan, so that
 // "nothing is left" is one system call in the common case. Once, before the
 // first tool starts.
@@ -14,11 +16,15 @@ void adopt_orphans();
 // A break sequence over the processes of one session.
 struct LeftoverSweep {
     pid_t session = 0;
-    int sent = 0;            // SIGINT, SIGTERM, SIGKILL sent so far
-    long long next_ms = 0;   // on the monotonic clock: when the next one is due
+    int sent = 0;            // steps of SIGINT, SIGTERM, SIGKILL begun so far
+    long long next_ms = 0;   // on the monotonic clock: when the next step is due
+    std::vector<pid_t> signalled;   // the members that have the signal of the step in force
 };
 
-// One round: reaps what has ended, sends the next signal when it is due.
-// False once nothing of the session is left, or when even SIGKILL has not
-// ended it 2 s on (the failure is said on standard error).
+// One round: reaps what has ended, begins the next step when it is due, and
+// gives the step's signal to every member that has not had it, also to one
+// born since. In the SIGKILL step the session is first stopped whole, so
+// that a member that keeps forking successors cannot outrun it. False once
+// nothing of the session is left, or when even SIGKILL has not ended it 2 s
+// on (the failure is said on standard error).
 bool sweep_leftovers(LeftoverSweep& sweep);

@@ -2,6 +2,7 @@
 
 #include "host/dos/command_runner.h"
 #include "host/dos/console_client.h"
+#include "host/dos/end_signals.h"
 #include "host/dos/runner_messages.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
@@ -20,6 +21,8 @@ void open_line_console(Runner& runner, const ConsoleGeometry& geometry, const ch
         runner.console_handler_missing = runner.console_handler == nullptr;
         if (runner.console_handler_missing) {
             runner.console_handler_failure = library_failure();
+        } else {
+            watch_console_end(runner.console_handler, end_signal_flag());
         }
     }
     if (runner.console_handler != nullptr) {

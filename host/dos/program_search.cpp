@@ -51,6 +51,8 @@ ProgramLookup find_program(const std::string& name)
     }
     const char* variable = std::getenv("PATH");
     const std::string search = variable != nullptr ? variable : default_path();
+    std::string searched;   // the folders looked in, for the reason of a miss
+    std::string skipped;
     int first_error = 0;   // a file that is there but cannot be run says more than "not found"
     std::string first_error_path;
     std::size_t start = 0;
@@ -65,8 +67,10 @@ ProgramLookup find_program(const std::string& name)
         // POSIX) or a relative one would run whatever lies where the program
         // happens to be started.
         if (folder.empty() || folder[0] != '/') {
+            skipped += (skipped.empty() ? "\"" : ", \"") + folder + "\"";
             continue;
         }
+        searched += (searched.empty() ? "" : ", ") + folder;
         const std::string candidate = folder + "/" + name;
         const int error = check_executable(candidate);
         if (error == 0) {
@@ -80,5 +84,9 @@ ProgramLookup find_program(const std::string& name)
     if (first_error != 0) {
         return {{}, first_error_path + ": " + std::strerror(first_error)};
     }
-    return {{}, "not found on the command path"};
+    std::string reason = searched.empty() ? "not found: PATH names no absolute folder" : "not found in " + searched;
+    if (!skipped.empty()) {
+        reason += "; PATH's entries " + skipped + " were skipped (only absolute folders are searched)";
+    }
+    return {{}, reason};
 }

@@ -210,7 +210,7 @@ std::string describe_ending(const std::string& command, const Ending& ending)
     if (ending.known && WIFSIGNALED(ending.status)) {
         const int number = WTERMSIG(ending.status);
         const char* name = strsignal(number);
-        return command + ": stopped by signal " + std::to_string(number) + " (" + (name != nullptr ? name : "unknown")
+        return command + ": ended by signal " + std::to_string(number) + " (" + (name != nullptr ? name : "unknown")
                + ")";
     }
     return command + ": ended, but how could not be learnt";

@@ -29,5 +29,5 @@ bool stop_tools_at_exit();
 // tool stops the whole launch: it raises the program's break.
 Ending watch_tool(Console& console, pid_t pid, const std::string& command);
 
-// "<command>: ended with return code 5", "...: stopped by signal 2 (Interrupt)".
+// "<command>: ended with return code 5", "...: ended by signal 2 (Interrupt)".
 std::string describe_ending(const std::string& command, const Ending& ending);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "host/fltk/toolkit_options.h"
 #include "icon_pixels.h"
 
 namespace {
@@ -49,25 +50,55 @@ int display_lost(Display* display)
     std::exit(1);
 }
 
+// A protocol error ends no run: most come from requests about other
+// clients' windows, which may be gone by the time the request arrives (a
+// selection's requestor, a drag source that has exited, an XDND message
+// that names a window that never was). Each kind is said once.
+constexpr int ERROR_CODES = 256;
+constexpr int REQUEST_CODES = 256;
+bool said_error[ERROR_CODES][REQUEST_CODES];
+
+int protocol_error(Display* display, XErrorEvent* error)
+{
+    bool& said = said_error[error->error_code][error->request_code];
+    if (!said) {
+        said = true;
+        char what[128] = "";
+        XGetErrorText(display, error->error_code, what, sizeof what);
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", error->request_code);
+        char request[128] = "";
+        XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
+        std::fprintf(stderr, "KestrilonGUI: an X request was refused and is passed over: %s on %s\n", what, request);
+    }
+    return 0;
+}
+
 // Every window of the process, the main window and each console, is of the
-// program's class and carries its icon at each size, so that a desktop
-// groups them under its desktop entry (StartupWMClass) and shows its icon
-// sharp in a title bar, a taskbar and a window switcher alike. FLTK turns
-// the images into the windows' icon property here, once, and keeps no
-// reference to them.
+// program's class, so that a desktop groups them under its desktop entry
+// (StartupWMClass).
 void name_the_windows()
 {
-    constexpr int count = static_cast<int>(std::size(ICON_IMAGES));
-    const Fl_RGB_Image* icons[count];
-    for (int i = 0; i < count; ++i) {
-        icons[i] = new Fl_RGB_Image(ICON_IMAGES[i].pixels, ICON_IMAGES[i].width, ICON_IMAGES[i].height, 4);
-    }
     Fl_Window::default_xclass("KestrilonGUI");
-    Fl_Window::default_icons(icons, count);
-    for (const Fl_RGB_Image* icon : icons) {
-        delete icon;
-    }
 }
+
+// The icon's pixels are constant data of the program: the copy that FLTK
+// keeps of a window's icon is another view of the same pixels. (FLTK's
+// default icons would keep the icon property itself, 8 bytes a pixel, for
+// the life of the process.)
+class ConstantImage : public Fl_RGB_Image {
+public:
+    ConstantImage(const unsigned char* pixels, int width, int height) : Fl_RGB_Image(pixels, width, height, 4) {}
+
+    using Fl_RGB_Image::copy;
+    Fl_Image* copy(int width, int height) override
+    {
+        if (width == w() && height == h()) {
+            return new ConstantImage(array, width, height);
+        }
+        return Fl_RGB_Image::copy(width, height);
+    }
+};
 
 // The input method, chosen before FLTK opens one: the user's in XMODIFIERS,
 // as Xlib reads it; without one, Xlib's own compose processing (dead keys
@@ -80,6 +111,21 @@ void choose_input_method()
 }
 
 }  // namespace
+
+void give_program_icon(Fl_Window& window)
+{
+    constexpr int count = static_cast<int>(std::size(ICON_IMAGES));
+    const ConstantImage* images[count];
+    const Fl_RGB_Image* icons[count];
+    for (int i = 0; i < count; ++i) {
+        images[i] = new ConstantImage(ICON_IMAGES[i].pixels, ICON_IMAGES[i].width, ICON_IMAGES[i].height);
+        icons[i] = images[i];
+    }
+    window.icons(icons, count);
+    for (const ConstantImage* image : images) {
+        delete image;
+    }
+}
 
 const char* display_name()
 {
@@ -99,8 +145,10 @@ bool open_fltk_display()
     Atom atoms[std::size(known_atoms)];
     XInternAtoms(display, const_cast<char**>(known_atoms), static_cast<int>(std::size(known_atoms)), False, atoms);
     choose_input_method();
+    set_toolkit_options();
     fl_open_display(display);
     XSetIOErrorHandler(display_lost);
+    XSetErrorHandler(protocol_error);
     name_the_windows();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
@@ -151,6 +152,16 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
     Fl::e_length = 0;
     Fl_Widget* const widget = Fl::handle(FL_DND_RELEASE, &window) != 0 ? Fl::belowmouse() : nullptr;
     if (widget == nullptr) {
+        send_finished(source, message.window, false);
+        return;
+    }
+    // A source may drop where the drag was refused (a disabled field), and
+    // FLTK then hands the release to the widget that took the drag last,
+    // elsewhere, or to the window, which passes it on to the focused widget:
+    // only an enabled widget under the pointer takes a drop.
+    if (widget == &window || !widget->active_r() || !Fl::event_inside(widget)) {
+        say_nothing_dropped("nothing under the pointer takes it");
+        fl_beep();
         send_finished(source, message.window, false);
         return;
     }

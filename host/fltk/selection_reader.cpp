@@ -3,12 +3,22 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
 // How long an owner may take to answer, or to send the next piece.
 constexpr double ANSWER_SECONDS = 3.0;
+// How long a whole read may take and how much it may drain: an owner that
+// never sends its last piece cannot hold the reader, and so every later
+// paste and drop, for as long as it sends. Far above a transfer of the
+// largest texts anyone pastes, which take a second or two.
+// The messages of cut_off name both.
+constexpr double READ_SECONDS = 10.0;
+constexpr std::size_t READ_BYTES = 64 * 1024 * 1024;
 
 struct Reader {
     Window window = None;   // the requestor: ours alone, never mapped
@@ -20,6 +30,7 @@ struct Reader {
     SelectionEnded ended = nullptr;
     void* context = nullptr;
     std::size_t cap = 0;
+    std::size_t drained = 0;   // all bytes the owner sent, kept or not
     SelectionBytes read{};
 };
 
@@ -58,10 +69,13 @@ void end_read(SelectionStatus status)
     }
 }
 
+void cut_off(void*);
+
 void timed_out(void*)
 {
     XDeleteProperty(fl_display, reader.window, reader.property);
     XFlush(fl_display);
+    Fl::remove_timeout(cut_off);
     end_read(SelectionStatus::TIMED_OUT);
 }
 
@@ -74,7 +88,26 @@ void restart_timeout()
 void finish(SelectionStatus status)
 {
     Fl::remove_timeout(timed_out);
+    Fl::remove_timeout(cut_off);
     end_read(status);
+}
+
+// The read has gone on too long (`why` says how): what was kept is what was
+// read. The requestor window goes, so that the owner's further pieces reach
+// no later read; the next read makes a new one.
+void cut_off(void* why)
+{
+    const Atom selection = reader.read.selection;
+    const char* const what = selection == XA_PRIMARY                                        ? "the selection"
+                             : selection == XInternAtom(fl_display, "XdndSelection", False) ? "the drop"
+                                                                                            : "the clipboard";
+    std::fprintf(stderr, "KestrilonGUI: the rest of %s is not read: its owner %s\n", what,
+                 static_cast<const char*>(why));
+    XDestroyWindow(fl_display, reader.window);
+    XFlush(fl_display);
+    reader.window = None;
+    reader.read.cut = true;
+    finish(SelectionStatus::READ);
 }
 
 // Appends up to the cap of what the property holds; false when it holds no
@@ -94,6 +127,7 @@ bool take_property(bool& ended)
     ended = result == Success && items == 0 && after == 0;
     const bool bytes = result == Success && type != None && (format == 8 || (items == 0 && after == 0));
     if (bytes) {
+        reader.drained += items + after;
         const std::size_t kept = std::min<std::size_t>(items, room);
         reader.read.bytes.append(reinterpret_cast<const char*>(data), kept);
         reader.read.cut = reader.read.cut || after > 0 || items > kept;
@@ -153,6 +187,10 @@ void next_piece()
         finish(SelectionStatus::READ);
         return;
     }
+    if (reader.drained > READ_BYTES) {
+        cut_off(const_cast<char*>("sent more than 64 MiB"));
+        return;
+    }
     restart_timeout();
     if (reader.receiver != nullptr && reader.read.bytes.size() >= reader.cap) {
         reader.read.cut = true;
@@ -187,13 +225,17 @@ bool make_requestor()
     if (fl_display == nullptr) {
         return false;
     }
+    static bool handling = false;
+    if (!handling) {
+        handling = true;
+        Fl::add_system_handler(take_event, nullptr);
+    }
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
     reader.window = XCreateWindow(fl_display, RootWindow(fl_display, fl_screen), -10, -10, 1, 1, 0, 0, InputOnly,
                                   CopyFromParent, CWEventMask, &attributes);
     reader.property = XInternAtom(fl_display, "KESTRILON_SELECTION", False);
     reader.incr = XInternAtom(fl_display, "INCR", False);
-    Fl::add_system_handler(take_event, nullptr);
     return reader.window != None;
 }
 
@@ -211,11 +253,13 @@ bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, Sel
     reader.ended = ended;
     reader.context = context;
     reader.cap = cap;
+    reader.drained = 0;
     reader.read = {SelectionStatus::NO_DATA, selection, target, None, {}, false};
     XDeleteProperty(fl_display, reader.window, reader.property);
     XConvertSelection(fl_display, selection, target, reader.property, reader.window, time);
     XFlush(fl_display);
     restart_timeout();
+    Fl::add_timeout(READ_SECONDS, cut_off, const_cast<char*>("was still sending after 10 s"));
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "host/intuisup/dropped_path.h"
 
-#include <FL/filename.H>
-
 #include <string_view>
 
 #include "host/intuisup/latin1.h"
@@ -29,6 +27,38 @@ std::string first_entry(const std::string& text)
     return {};
 }
 
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Each %XX made its byte, %00 too, so that the path is checked whole; a
+// '%' not followed by two hex digits stays as it is.
+std::string decode_escapes(std::string_view text)
+{
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
+        const int low = high >= 0 ? hex_value(text[i + 2]) : -1;
+        if (low >= 0) {
+            decoded.push_back(static_cast<char>(high * 16 + low));
+            i += 2;
+        } else {
+            decoded.push_back(text[i]);
+        }
+    }
+    return decoded;
+}
+
 // file:/path, file:///path and file://localhost/path name local files;
 // false for another host.
 bool local_file(const std::string& uri, std::string& path)
@@ -44,9 +74,7 @@ bool local_file(const std::string& uri, std::string& path)
         }
         rest.remove_prefix(slash);
     }
-    std::string decoded(rest);
-    fl_decode_uri(decoded.data());
-    path = decoded.c_str();   // up to the end the decoding left
+    path = decode_escapes(rest);
     return true;
 }
 

@@ -79,7 +79,7 @@ bool TextWidget::take_drop(const SelectionBytes& read)
         say_nothing_dropped("the drop holds no text");
         return false;
     }
-    if (!insert_field_text(gadget_, text)) {
+    if (!insert_field_text(gadget_, text, "dropped", read.cut)) {
         say_nothing_dropped("the drop holds no character a text field can take");
         return false;
     }

@@ -1,6 +1,7 @@
 #include "host/intuisup/font_setup.h"
 
-#include <fontconfig/fontconfig.h>
+#include "host/intuisup/font_config.h"
+
 #include <malloc.h>
 #include <sched.h>
 #include <signal.h>
@@ -9,7 +10,7 @@ namespace {
 
 void* set_up_fonts(void*)
 {
-    FcInit();
+    load_font_configuration();
     return nullptr;
 }
 

@@ -303,3 +303,28 @@ bool use_shortcut(GadgetList& list, char letter, bool alt, bool shift)
     }
     return false;
 }
+
+bool move_focus(GadgetList& list, bool backwards)
+{
+    const std::size_t count = list.gadgets.size();
+    std::size_t from = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (list.gadgets[i]->widget == Fl::focus()) {
+            from = i;
+        }
+    }
+    for (std::size_t step = 1; step <= count; ++step) {
+        std::size_t at = 0;
+        if (from == count) {
+            at = backwards ? count - step : step - 1;
+        } else {
+            at = backwards ? (from + count - step) % count : (from + step) % count;
+        }
+        Fl_Widget* widget = list.gadgets[at]->widget;
+        if (widget->active_r() && widget->visible_r()) {
+            focus(widget);
+            return true;
+        }
+    }
+    return false;
+}

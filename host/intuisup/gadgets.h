@@ -30,3 +30,8 @@ void gadget_callback(Fl_Widget* widget, void* gadget);
 // no usable gadget has that letter, or the letter is plain while a text field
 // has the focus.
 bool use_shortcut(GadgetList& list, char letter, bool alt, bool shift);
+
+// Moves the keyboard focus to the next usable gadget in row order (the
+// previous one `backwards`), round from the last to the first; when no
+// gadget has it, to the first (the last). False when no gadget is usable.
+bool move_focus(GadgetList& list, bool backwards);

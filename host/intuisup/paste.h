@@ -31,5 +31,8 @@ std::size_t field_text_cap(const Gadget& gadget);
 
 // Inserts the first characters of the UTF-8 `text` that fit into the field
 // `gadget` at its cursor; false, with nothing changed, when `text` holds no
-// character a text field can take.
-bool insert_field_text(Gadget& gadget, const std::string& text);
+// character a text field can take. What is left out (characters a field
+// cannot hold, what goes past its limit, or all past the text's end when it
+// was `cut` on its way) is said on standard error as `what` ("pasted",
+// "dropped") in part, with a beep.
+bool insert_field_text(Gadget& gadget, const std::string& text, const char* what, bool cut);

@@ -1,7 +1,6 @@
 #include "host/intuisup/scale.h"
 
 #include <FL/x.H>
-#include <X11/Xresource.h>
 
 #include <cerrno>
 #include <cmath>
@@ -10,42 +9,41 @@
 
 namespace {
 
-// Where the chosen factor is kept: the display's resource database, which
-// the process's one FLTK connection shares.
-constexpr const char* KEPT_NAME = "KestrilonGUI.kestrilonScale";
-constexpr const char* KEPT_PROGRAM = "KestrilonGUI";
-constexpr const char* KEPT_OPTION = "kestrilonScale";
-
+// A plain decimal number, as a user writes one: digits with at most one
+// point, nothing before or after (no blanks, signs, exponents or 0x).
 bool parse_number(const char* text, double& number)
 {
-    if (text == nullptr || *text == '\0') {
+    if (text == nullptr) {
         return false;
     }
-    char* end = nullptr;
+    bool digit = false;
+    bool point = false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            digit = true;
+        } else if (*c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digit) {
+        return false;
+    }
     errno = 0;
-    number = std::strtod(text, &end);
-    return errno == 0 && end != text && *end == '\0' && std::isfinite(number);
+    number = std::strtod(text, nullptr);
+    return errno == 0 && std::isfinite(number);
 }
 
-double kept_or_chosen()
+// The factor, once chosen: the toolkit and the console are in one library,
+// so this one copy serves both.
+double chosen = 0;
+
+double choose_for_display()
 {
-    double kept = 0;
-    if (parse_number(XGetDefault(fl_display, KEPT_PROGRAM, KEPT_OPTION), kept)) {
-        return kept;
-    }
     const ScaleChoice choice = choose_scale(std::getenv("KESTRILONGUI_SCALE"), XGetDefault(fl_display, "Xft", "dpi"));
     if (!choice.complaint.empty()) {
         std::fprintf(stderr, "KestrilonGUI: %s\n", choice.complaint.c_str());
-    }
-    XrmDatabase database = XrmGetDatabase(fl_display);
-    const XrmDatabase before = database;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", choice.factor);
-    XrmPutStringResource(&database, KEPT_NAME, text);
-    // Setting the display's own database again would free it: Xlib frees
-    // the one that XGetDefault made whenever another is set.
-    if (database != before) {
-        XrmSetDatabase(fl_display, database);
     }
     return choice.factor;
 }
@@ -78,11 +76,39 @@ ScaleChoice choose_scale(const char* variable, const char* xft_dpi)
 
 double display_scale()
 {
-    static double factor = 0;
-    if (factor == 0 && fl_display != nullptr) {
-        factor = kept_or_chosen();
+    if (chosen == 0 && fl_display != nullptr) {
+        chosen = choose_for_display();
     }
-    return factor != 0 ? factor : MIN_SCALE;
+    return chosen != 0 ? chosen : MIN_SCALE;
+}
+
+double fitting_scale(double factor, int right, int bottom, int screen_width, int screen_height)
+{
+    if (right <= 0 || bottom <= 0) {
+        return factor;
+    }
+    const double widest = static_cast<double>(screen_width) / right;
+    const double tallest = static_cast<double>(screen_height) / bottom;
+    return std::fmax(MIN_SCALE, std::fmin(factor, std::fmin(widest, tallest)));
+}
+
+void fit_scale_to_screen(int right, int bottom)
+{
+    const double factor = display_scale();
+    if (fl_display == nullptr) {
+        return;
+    }
+    const int screen_width = DisplayWidth(fl_display, fl_screen);
+    const int screen_height = DisplayHeight(fl_display, fl_screen);
+    const double fitting = fitting_scale(factor, right, bottom, screen_width, screen_height);
+    if (fitting < factor) {
+        std::fprintf(stderr,
+                     "KestrilonGUI: the scale %g would make the window %ldx%ld, larger than the screen (%dx%d): %.3g "
+                     "is used\n",
+                     factor, std::lround(right * factor), std::lround(bottom * factor), screen_width, screen_height,
+                     fitting);
+        chosen = fitting;
+    }
 }
 
 int scaled(int value)

@@ -20,11 +20,19 @@ struct ScaleChoice {
 // unset. An invalid setting is ignored and named in `complaint`.
 ScaleChoice choose_scale(const char* variable, const char* xft_dpi);
 
-// The factor for the open FLTK display, chosen at the first call and kept
-// with the display, so that the toolkit and the console, each with its own
-// copy of this code, use the same one; an ignored setting is said on stderr
-// once.
+// The factor for the open FLTK display, chosen at the first call and kept;
+// an ignored setting is said on stderr once.
 double display_scale();
+
+// The factor lowered, when it must be, so that a window whose right and
+// bottom edges are at `right` and `bottom` (at 1x) fits a screen of the
+// size given; never below 1.
+double fitting_scale(double factor, int right, int bottom, int screen_width, int screen_height);
+
+// Lowers the display's factor so that such a window fits its screen, said
+// on stderr. Before anything is drawn at the factor: the main window's
+// opening calls it.
+void fit_scale_to_screen(int right, int bottom);
 
 // A length or coordinate of the program's in device pixels.
 int scaled(int value);

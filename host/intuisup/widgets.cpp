@@ -93,6 +93,15 @@ bool is_paste_key(int key)
            (key == FL_Insert && Fl::event_state(FL_SHIFT) && !Fl::event_state(FL_CTRL));
 }
 
+// Return or Enter, pressed with no modifier, for the widget that has the
+// focus: it presses a button as Space does.
+bool is_press_key(const Fl_Widget& widget)
+{
+    const int key = Fl::event_key();
+    return has_focus(widget) && (key == FL_Enter || key == FL_KP_Enter) &&
+           Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META) == 0;
+}
+
 }  // namespace
 
 ButtonWidget::ButtonWidget(Gadget& gadget, int x, int y, int w, int h)
@@ -112,6 +121,15 @@ void ButtonWidget::draw()
     if (has_focus(*this)) {
         draw_focus();
     }
+}
+
+int ButtonWidget::handle(int event)
+{
+    if (event == FL_KEYBOARD && is_press_key(*this)) {
+        do_callback();
+        return 1;
+    }
+    return Fl_Button::handle(event);
 }
 
 CheckboxWidget::CheckboxWidget(Gadget& gadget, int x, int y, int box_w, int h)
@@ -143,6 +161,16 @@ void CheckboxWidget::draw()
         const int focus_x = label_x - scaled(2);
         draw_focus(FL_NO_BOX, focus_x, y(), w() - (focus_x - x()), h());
     }
+}
+
+int CheckboxWidget::handle(int event)
+{
+    if (event == FL_KEYBOARD && is_press_key(*this)) {
+        value(value() != 0 ? 0 : 1);
+        do_callback();
+        return 1;
+    }
+    return Fl_Button::handle(event);
 }
 
 ChoiceWidget::ChoiceWidget(Gadget& gadget, const char* const* labels, int x, int y, int w, int h, int margin,
@@ -219,6 +247,18 @@ int ChoiceWidget::handle(int event)
             choose(entry);
             do_callback();
         }
+        return 1;
+    }
+    case FL_KEYBOARD: {
+        // A step is a click on the entry stepped to.
+        const int key = Fl::event_key();
+        if ((key != FL_Down && key != FL_Up) || entries_.empty() ||
+            Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META) != 0) {
+            return 0;
+        }
+        const std::size_t count = entries_.size();
+        choose(key == FL_Down ? (chosen_ + 1) % count : (chosen_ + count - 1) % count);
+        do_callback();
         return 1;
     }
     case FL_FOCUS:

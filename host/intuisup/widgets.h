@@ -22,22 +22,24 @@ struct Gadget;
 // caption and its gadget, in the program's pixels (scaled when drawn).
 constexpr int LABEL_GAP = 5;
 
-// A push button with its label centred inside.
+// A push button with its label centred inside. Focused, Space or Return presses it.
 class ButtonWidget : public Fl_Button {
 public:
     ButtonWidget(Gadget& gadget, int x, int y, int w, int h);
     void draw() override;
+    int handle(int event) override;
 
 private:
     Gadget& gadget_;
 };
 
 // A checkbox of box_w by h with its label to the right; clicking the label
-// toggles it too.
+// toggles it too, and so do Space and Return while it has the focus.
 class CheckboxWidget : public Fl_Button {
 public:
     CheckboxWidget(Gadget& gadget, int x, int y, int box_w, int h);
     void draw() override;
+    int handle(int event) override;
 
 private:
     Gadget& gadget_;
@@ -46,7 +48,8 @@ private:
 
 // A choice list: a column of entries, each a radio knob and its label, of
 // which exactly one is chosen. One widget draws them all, so that no entry
-// paints over its neighbour's letters.
+// paints over its neighbour's letters. While it has the focus, Down and Up
+// choose the next and the previous entry, round from the last to the first.
 class ChoiceWidget : public Fl_Widget {
 public:
     // Rows of `row_h` pixels start `margin` pixels below y, both in the

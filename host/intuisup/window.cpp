@@ -6,9 +6,13 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
+#include <X11/keysym.h>
 
 #include <csignal>
 
+#include "host/fltk/activation.h"
+#include "host/fltk/display.h"
+#include "host/fltk/placement.h"
 #include "host/intuisup/bevels.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
@@ -28,14 +32,21 @@ public:
     {
         // A busy program takes no messages: a click or key would change what
         // a gadget shows and never reach the program.
+        // A drag over it is refused from the first: the drop could not be taken.
         if (host_.busy && takes_input(event)) {
-            return 1;
+            return is_drag(event) ? 0 : 1;
         }
         // The first focus stays with the window itself, no gadget showing a
         // focus box until the user moves it, as when the window was focused
         // before its gadgets were in it.
         if (event == FL_FOCUS && !focused_before_) {
             focused_before_ = true;
+            return 1;
+        }
+        // Tab and Shift+Tab step through the usable gadgets, from a fresh
+        // window too, where the window itself has the focus.
+        if (event == FL_KEYBOARD && host_.shown != nullptr && is_tab_key()) {
+            move_focus(*host_.shown, Fl::event_state(FL_SHIFT) != 0);
             return 1;
         }
         if (event == FL_SHORTCUT && host_.shown != nullptr && !Fl::event_state(FL_CTRL | FL_META)) {
@@ -50,6 +61,18 @@ public:
     }
 
 private:
+    // Shift+Tab arrives as ISO_Left_Tab in most keyboard layouts.
+    static bool is_tab_key()
+    {
+        const int key = Fl::event_key();
+        return (key == FL_Tab || key == XK_ISO_Left_Tab) && !Fl::event_state(FL_CTRL | FL_ALT | FL_META);
+    }
+
+    static bool is_drag(int event)
+    {
+        return event == FL_DND_ENTER || event == FL_DND_DRAG || event == FL_DND_RELEASE;
+    }
+
     static bool takes_input(int event)
     {
         switch (event) {
@@ -153,11 +176,9 @@ bool is_viewable(Fl_Window& widget)
            attributes.map_state == IsViewable;
 }
 
-// Puts the window where its definition says and makes it the active window,
-// as a freshly opened window is, so that its shortcuts work at once. FLTK
-// itself moves a new window clear of a window manager's frame even where
-// there is none.
-void place_and_activate(Fl_Window& widget, int left, int top)
+// Makes the window the active one once it is on screen, as a freshly opened
+// window is, so that its shortcuts work at once.
+void activate_when_viewable(Fl_Window& widget)
 {
     for (double waited = 0; waited < MAP_WAIT_SECONDS && !is_viewable(widget); waited += MAP_POLL_SECONDS) {
         Fl::wait(MAP_POLL_SECONDS);
@@ -165,8 +186,7 @@ void place_and_activate(Fl_Window& widget, int left, int top)
     if (!is_viewable(widget)) {
         return;
     }
-    XMoveWindow(fl_display, fl_xid(&widget), left, top);
-    XSetInputFocus(fl_display, fl_xid(&widget), RevertToParent, CurrentTime);
+    activate_window(fl_display, fl_xid(&widget));
     XSync(fl_display, False);
     Fl::wait(0);
 }
@@ -178,13 +198,14 @@ void present_host_window(HostWindow& window)
         return;
     }
     window.presented = true;
-    window.widget->show();
+    give_program_icon(*window.widget);
+    show_at(*window.widget, window.left, window.top);
     // The map request is still in Xlib's buffer: the window is drawn into
     // its back buffer behind it, so that the first Expose only copies the
     // finished frame. FLTK itself would wait for that Expose to draw.
     Fl_X::i(window.widget)->wait_for_expose = 0;
     Fl::flush();
-    place_and_activate(*window.widget, window.left, window.top);
+    activate_when_viewable(*window.widget);
     Fl::flush();
 }
 
@@ -199,6 +220,7 @@ HostWindow* open_host_window(const WindowDef& def)
     window->message_port.pump_context = window;
     Fl_Group* const current = Fl_Group::current();
     Fl_Group::current(nullptr);
+    fit_scale_to_screen(def.left + def.width, def.top + def.height);
     const ScaledRect place = scaled_rect(def.left, def.top, def.width, def.height);
     window->widget = new MainWindow(*window, place);
     window->widget->end();

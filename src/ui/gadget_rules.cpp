@@ -46,7 +46,11 @@ void apply_gadget_rules(const OptionState& options, Category category)
     set_state(GADGET_SUFFIX, GADGET_DISABLED, LEAVE_UNCHANGED, options.suffix);
     set_state(GADGET_COMPARE_LIST, GADGET_DISABLED, LEAVE_UNCHANGED, options.compare_list);
     set_state(GADGET_OUTPUT_FILE, GADGET_DISABLED, LEAVE_UNCHANGED, options.output_file);
-    set_state(GADGET_FILE_DIR, disabled_if(is_class), LEAVE_UNCHANGED, options.file_dir);
+    // A category whose line scans a folder of its own (the class categories'
+    // "Sys:Classes") shows that folder, not the field, which no line uses.
+    const char* scanned_dir = category_preset(category).scanned_dir;
+    set_state(GADGET_FILE_DIR, disabled_if(is_class), LEAVE_UNCHANGED,
+              scanned_dir != nullptr ? scanned_dir : options.file_dir);
 }
 
 void show_launch_gadgets(const OptionState& options)

@@ -267,10 +267,12 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
 constexpr int MENU_ROW = 20;
 enum { MENU_COPY, MENU_SELECT_ALL, MENU_SAVE };
 
+// The chooser opens in the current folder with a name proposed: Return saves there.
 TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
 {
     write_tool("echo 'Kestrilon 1.0: scanning Libs:'\nprintf 'M\\303\\274ll\\n'\nexit 2\n");
-    const std::string saved = folder_ + "/saved output.txt";
+    const std::string saved = folder_ + "/KestrilonGUI.txt";
+    ASSERT_EQ(chdir(folder_.c_str()), 0);
     bool menu_seen = false;
     bool chooser_seen = false;
     std::string copied;
@@ -293,7 +295,6 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
         chooser_seen = chooser != 0;
         if (chooser_seen) {
             std::this_thread::sleep_for(300ms);
-            EXPECT_EQ(xdotool_type(XvfbSuite::server->display(), 10, saved), 0);
             EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, "Return"), 0);
             std::this_thread::sleep_for(500ms);
         }
@@ -303,6 +304,7 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
     EXPECT_EQ(run(line), 0);
     end_program();
     user.join();
+    ASSERT_EQ(chdir("/"), 0);
     EXPECT_TRUE(menu_seen);
     const std::string text =
         line + "\nKestrilon 1.0: scanning Libs:\nM\xC3\xBCll\nKestrilon: ended with return code 2" + CLOSING;
@@ -331,7 +333,7 @@ TEST_F(ConsoleWindowTest, CtrlCInTheConsoleBreaksTheTool)
     EXPECT_EQ(run("Kestrilon -1" + CON), 0);
     end_program();
     user.join();
-    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: stopped by signal 2 (Interrupt)" + CLOSING);
+    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: ended by signal 2 (Interrupt)" + CLOSING);
 }
 
 TEST_F(ConsoleWindowTest, AToolThatEndsWellClosesItsConsole)
@@ -390,7 +392,7 @@ TEST_F(ConsoleWindowTest, ClosingTheConsoleDuringAFloodEndsTheTool)
 TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
 {
     write_tool("exec yes 'endless output'\n");
-    const std::string ending = "Kestrilon: stopped by signal 2 (Interrupt)";
+    const std::string ending = "Kestrilon: ended by signal 2 (Interrupt)";
     std::string text;
     Clock::duration taken{};
     std::thread user([&] {

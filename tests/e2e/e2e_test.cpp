@@ -86,14 +86,20 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    // Its standard error goes to a file (see said()); `extra_env` is added to its environment.
+    // Its standard error goes to a file (see said()); `extra_env` is added to
+    // its environment, in place of ours of the same name.
     void start_program(bool with_display = true, const std::vector<std::string>& extra_env = {})
     {
         std::vector<std::string> env_strings = extra_env;
+        const auto replaced = [&extra_env](const std::string& entry) {
+            return std::any_of(extra_env.begin(), extra_env.end(), [&entry](const std::string& added) {
+                return entry.compare(0, added.find('=') + 1, added, 0, added.find('=') + 1) == 0;
+            });
+        };
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             if (entry.rfind("PATH=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 &&
-                entry.rfind("XMODIFIERS=", 0) != 0) {
+                entry.rfind("XMODIFIERS=", 0) != 0 && !replaced(entry)) {
                 env_strings.push_back(entry);
             }
         }
@@ -106,13 +112,18 @@ protected:
             env.push_back(entry.data());
         }
         env.push_back(nullptr);
-        std::string program = KESTRILON_PROGRAM;
-        char* argv[] = {program.data(), nullptr};
+        std::vector<std::string> words = launcher_;
+        words.push_back(KESTRILON_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder_ + "/stderr.txt").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int started = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, env.data());
+        const int started = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), env.data());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(started, 0);
     }
@@ -157,6 +168,7 @@ protected:
     std::vector<Args> recorded() const { return read_recorded_argv(record_); }
 
     XvfbServer* x_ = nullptr;   // the X server the program is started on
+    Words launcher_;            // what starts the program, with the program's path as its last word
     std::string folder_;
     std::string record_;
     Display* display_ = nullptr;
@@ -294,6 +306,104 @@ TEST_F(EndToEnd, APasteOfAnySizeGivesTheDirectoryItsFirstCharacters)
     }
 }
 
+// A window id that names no window: ours, made and destroyed at once.
+Window vanished_window(Display* display)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+void send_xdnd(Display* display, Window target, const char* message, Window source)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = XInternAtom(display, message, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(source);
+    // XdndEnter: version 5, its types listed on the source's window.
+    event.xclient.data.l[1] = std::string(message) == "XdndEnter" ? (5L << 24) | 1 : 0;
+    event.xclient.data.l[2] = std::string(message) == "XdndPosition" ? (10L << 16) | 10 : CurrentTime;
+    event.xclient.data.l[4] = static_cast<long>(XInternAtom(display, "XdndActionCopy", False));
+    XSendEvent(display, target, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Requests that concern other clients' windows fail when those windows are
+// gone: a selection's requestor destroyed at once, XDND messages naming a
+// window that does not exist. The program passes over each, says each kind
+// once, and goes on.
+TEST_F(EndToEnd, AnotherClientsVanishedWindowEndsNothing)
+{
+    // Should the program end, the test's own messages to its window fail.
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    start_program();
+    const Window window = main_window();
+    // file/dir owns PRIMARY once its word is selected.
+    xdotool({"mousemove", "--window", std::to_string(window), "313", "216", "click", "--repeat", "2", "1"});
+    std::this_thread::sleep_for(300ms);
+    for (int round = 0; round < 2; ++round) {
+        const Window requestor = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        XConvertSelection(display_, XA_PRIMARY, XInternAtom(display_, "UTF8_STRING", False),
+                          XInternAtom(display_, "KESTRILON_TEST", False), requestor, CurrentTime);
+        XDestroyWindow(display_, requestor);
+        XFlush(display_);
+        for (const char* message : {"XdndEnter", "XdndPosition", "XdndDrop"}) {
+            send_xdnd(display_, window, message, vanished_window(display_));
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    std::this_thread::sleep_for(500ms);
+    int status = 0;
+    XSetErrorHandler(before);
+    ASSERT_EQ(waitpid(pid_, &status, WNOHANG), 0) << "the program ended: " << status << "\n" << said();
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "Libs:"}}));
+    // Each kind of refusal once, though each happened twice.
+    std::istringstream lines(said());
+    std::vector<std::string> refusals;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("an X request was refused") != std::string::npos) {
+            EXPECT_EQ(std::count(refusals.begin(), refusals.end(), line), 0) << line;
+            refusals.push_back(line);
+        }
+    }
+    EXPECT_FALSE(refusals.empty());
+}
+
+// An owner that never sends the last piece of its text is cut off, which
+// standard error says; the field keeps its first characters, and the next
+// paste is read as always.
+TEST_F(EndToEnd, AnEndlessPasteIsCutOffAndTheNextOneWorks)
+{
+    start_program();
+    main_window();
+    keys("alt+d ctrl+a BackSpace");
+    const auto wait_a_little = [] { std::this_thread::sleep_for(10ms); };
+    OwnerProcess endless;
+    ASSERT_TRUE(endless.start(SELECTION_OWNER, {"CLIPBOARD", "endless", "65536"}));
+    ASSERT_EQ(endless.next_line(wait_a_little, 5s), "ready");
+    keys("ctrl+v");
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (said().find("is not read") == std::string::npos && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_NE(said().find("KestrilonGUI: the rest of the clipboard is not read: its owner sent more than 64 MiB\n"),
+              std::string::npos)
+        << said();
+    OwnerProcess next;
+    ASSERT_TRUE(next.start(SELECTION_OWNER, {"CLIPBOARD", "string", "/next"}));
+    ASSERT_EQ(next.next_line(wait_a_little, 5s), "ready");
+    keys("ctrl+a BackSpace ctrl+v");
+    EXPECT_EQ(next.next_line(wait_a_little, 5s), "sent 5");
+    keys("alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "/next"}}));
+}
+
 enum class SaidIn { STANDARD_ERROR, CONSOLE };
 
 struct FaultCase {
@@ -373,6 +483,85 @@ TEST_F(EndToEnd, DeadKeysComposeInATextField)
     keys("alt+t");
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-a", "-s", "-f", "-o", "-v", "\xC3\xA9\xC3\xBF"}}));
+}
+
+// The calls that create, change or remove a file, as strace names them.
+const char* const FILE_CHANGING_CALLS =
+    "open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,chmod,fchmodat,"
+    "link,linkat,symlink,symlinkat,truncate";
+
+// Each call in a trace of `strace -f` that would write, create or remove a
+// file (asked for, whatever its result), but those of the scanner (the
+// processes that executed another program than `program`) and those on
+// devices (the console's pseudo-terminal).
+std::vector<std::string> file_changes(const std::string& trace, const std::string& program)
+{
+    // Each line: the process id, then the call with its arguments.
+    struct Call {
+        std::string pid;
+        std::string text;
+        std::string line;
+    };
+    std::vector<Call> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        Call call;
+        words >> call.pid >> std::ws;
+        std::getline(words, call.text);
+        call.line = line;
+        calls.push_back(call);
+    }
+    std::vector<std::string> scanners;
+    for (const Call& call : calls) {
+        if (call.text.rfind("execve(\"", 0) == 0 && call.text.compare(8, program.size() + 1, program + "\"") != 0) {
+            scanners.push_back(call.pid);
+        }
+    }
+    std::vector<std::string> changes;
+    for (const Call& call : calls) {
+        const std::string& text = call.text;
+        // A call that another thread interrupted has its arguments on the
+        // line that began it; a signal or an exit is no call.
+        if (text.rfind("<...", 0) == 0 || text.rfind("---", 0) == 0 || text.rfind("+++", 0) == 0 ||
+            text.rfind("execve(", 0) == 0 ||
+            std::find(scanners.begin(), scanners.end(), call.pid) != scanners.end()) {
+            continue;
+        }
+        const bool opens = text.rfind("open", 0) == 0;
+        const bool writes = text.find("O_WRONLY") != std::string::npos || text.find("O_RDWR") != std::string::npos ||
+                            text.find("O_CREAT") != std::string::npos || text.find("O_TRUNC") != std::string::npos;
+        const std::size_t quote = text.find('"');
+        const bool on_device = quote != std::string::npos && text.compare(quote + 1, 5, "/dev/") == 0;
+        if ((!opens || writes) && !on_device) {
+            changes.push_back(call.line);
+        }
+    }
+    return changes;
+}
+
+// Neither the program nor its libraries write a file of their own: through
+// a whole Start, traced, with a home of its own, the program touches no file
+// but the console's pseudo-terminal (the scanner writes its record), and
+// its home stays empty.
+TEST_F(EndToEnd, AWholeStartWritesNoFile)
+{
+    const std::string home = folder_ + "/home";
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    const std::string trace = folder_ + "/trace.txt";
+    launcher_ = {"strace", "-f", "-qq", "-o", trace, "-e", std::string("trace=execve,") + FILE_CHANGING_CALLS};
+    // In the sanitizer build: LeakSanitizer cannot run under a tracer.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string no_leak_check =
+        std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "detect_leaks=0";
+    start_program(true, {"HOME=" + home, no_leak_check});
+    main_window();
+    // A gadget takes the focus (the first focus change), then Start runs.
+    keys("Tab alt+a alt+t");
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-s", "-f", "-o", "-v", "Libs:"}}));
+    EXPECT_EQ(file_changes(trace, KESTRILON_PROGRAM), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_empty(home));
 }
 
 // A desktop groups every window of the program under its entry and shows
@@ -539,6 +728,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramFaults,
                          ::testing::Combine(::testing::ValuesIn(program_endings), ::testing::Values(false, true)),
                          fault_name);
 
+// Faults while a tool runs, each with an X server of its own as above.
+class RunFaults : public ProgramFaults {};
+
+// While a run is under way the window takes nothing: a drag over it is
+// refused at once, not accepted and then refused at the drop.
+TEST_F(RunFaults, ADragDuringARunIsRefusedFromTheStart)
+{
+    start_program();
+    const Window window = main_window();
+    start_all_tests();
+    std::string program = XDND_SOURCE;
+    std::string id = std::to_string(window);
+    std::string x = "313";
+    std::string y = "216";
+    std::string type = "text/uri-list";
+    std::string text = "file:///tmp\r\n";
+    char* argv[] = {program.data(), id.data(), x.data(), y.data(), type.data(), text.data(), nullptr};
+    pid_t source = -1;
+    ASSERT_EQ(posix_spawn(&source, argv[0], nullptr, nullptr, argv, environ), 0);
+    EXPECT_EQ(::wait_for_exit(source, 10s), 1);   // refused while dragged
+    kill(pid_, SIGINT);
+    EXPECT_EQ(wait_for_exit(2s), 20);
+}
+
+// The console's menu and its question whether to replace a file each run
+// an event loop of their own: SIGTERM while one is open is acted on as
+// elsewhere, and the question is taken as cancelled.
+TEST_F(RunFaults, SigtermWhileAConsoleDialogIsOpenStopsTheToolAtOnce)
+{
+    for (const bool question : {false, true}) {
+        SCOPED_TRACE(question ? "the question" : "the menu");
+        std::ofstream(folder_ + "/KestrilonGUI.txt") << "old\n";
+        std::filesystem::remove(folder_ + "/Kestrilon.pid");
+        std::filesystem::remove(folder_ + "/Kestrilon.log");
+        // The chooser proposes its name in the program's current folder.
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        start_program();
+        std::filesystem::current_path(here);
+        start_all_tests();
+        const Window console = find_window("KestrilonGUI");
+        ASSERT_NE(console, 0u);
+        click(console, 100, 60, 3);
+        std::this_thread::sleep_for(300ms);
+        if (question) {
+            click(console, 120, 60 + 10 + 2 * 20);   // "Save output as..."
+            ASSERT_NE(find_window("Save output as", 5s), 0u);
+            std::this_thread::sleep_for(300ms);
+            keys("Return");
+            std::this_thread::sleep_for(500ms);
+        }
+        kill(pid_, SIGTERM);
+        EXPECT_EQ(wait_for_exit(1500ms), 128 + SIGTERM);
+        expect_tool_stopped();
+        EXPECT_EQ(read("KestrilonGUI.txt"), "old\n");
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+}
+
 
 
 // What the window shows is what runs, a run that the window can stop, and
@@ -635,6 +887,8 @@ TEST_P(WindowShows, WhatTheNextStartRuns)
 const ShownCase shown_cases[] = {
     // force HTML unticked stays so for Devices, and the line has no -o.
     {"UntickedForceHtmlForDevices", "alt+h c", {{"-2", "-a", "-s", "-f", "-v", "Devs:"}}},
+    // Tab from the fresh window reaches the category list, Down steps it.
+    {"KeyboardStepsTheCategory", "Tab Down", {{"-2", "-a", "-s", "-f", "-o", "-v", "Devs:"}}},
     // MUI: force HTML greyed out and ticked, and the line has -o.
     {"ForceHtmlForMui", "c c c", {{"-4", "-a", "-s", "-f", "-o", "-v", "MUI:Libs/MUI"}}},
     // IFF chosen in Free config stays shown (greyed out) for the decoders.
@@ -822,6 +1076,125 @@ TEST_F(WindowTruth, AFailedSingleStartKeepsItsConsole)
     request_close(console);
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(recorded(), std::vector<Args>{LIBS});
+}
+
+// Under a window manager (openbox), as on a desktop: each window's frame,
+// its title bar and close button included, starts where the window's
+// position says, the window takes keys at once, and the window manager's
+// close acts as the close gadget does. One server with openbox for the suite.
+class UnderAWindowManager : public WindowTruth {
+protected:
+    static void SetUpTestSuite()
+    {
+        desktop_ = new XvfbServer;
+        if (!desktop_->start() || !desktop_->start_window_manager()) {
+            delete desktop_;
+            desktop_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete desktop_;
+        desktop_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(desktop_, nullptr) << "Xvfb with openbox could not be started";
+        x_ = desktop_;
+        WindowTruth::SetUp();
+    }
+
+    // The window's frame, which the window manager must have put around it.
+    ScreenRect frame_of(Window window)
+    {
+        bool framed = false;
+        const ScreenRect edge = outer_edge(display_, window, framed);
+        EXPECT_TRUE(framed) << "the window manager did not frame the window";
+        return edge;
+    }
+
+    ScreenRect size_of(Window window)
+    {
+        XWindowAttributes attributes = {};
+        XGetWindowAttributes(display_, window, &attributes);
+        return {0, 0, attributes.width, attributes.height};
+    }
+
+    static XvfbServer* desktop_;
+};
+
+XvfbServer* UnderAWindowManager::desktop_ = nullptr;
+
+TEST_F(UnderAWindowManager, EachWindowsFrameStartsAtTheTopLeft)
+{
+    write_held_scanner("*");
+    hold();
+    start_program();
+    const Window window = main_window();
+    const ScreenRect main_frame = frame_of(window);
+    EXPECT_EQ(main_frame.x, 0);
+    EXPECT_EQ(main_frame.y, 0);
+    EXPECT_EQ(size_of(window), (ScreenRect{0, 0, 435, 230}));
+    screenshot("openbox-main-window");
+    // Its shortcut works at once: the window is the active one.
+    keys("alt+t");
+    const Window console = find_window("KestrilonGUI");
+    ASSERT_NE(console, 0u) << "the console did not appear";
+    ASSERT_TRUE(wait_for_records(1));
+    const ScreenRect console_frame = frame_of(console);
+    EXPECT_EQ(console_frame.x, 0);
+    EXPECT_EQ(console_frame.y, 0);
+    EXPECT_EQ(size_of(console), (ScreenRect{0, 0, 640, 250}));
+    screenshot("openbox-console");
+    // The main window stayed where it was put.
+    EXPECT_EQ(frame_of(window), main_frame);
+    release();
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(recorded(), std::vector<Args>{LIBS});
+}
+
+TEST_F(UnderAWindowManager, ItsCloseOfTheWindowEndsWithZeroHavingRunNothing)
+{
+    start_program();
+    const Window window = main_window();
+    ask_window_manager_to_close(display_, window);
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_TRUE(recorded().empty());
+}
+
+TEST_F(UnderAWindowManager, ItsCloseOfARunningConsoleIsABreak)
+{
+    write_held_scanner("*");
+    hold();
+    start_program();
+    main_window();
+    keys("alt+t");
+    const Window console = find_window("KestrilonGUI");
+    ASSERT_NE(console, 0u) << "the console did not appear";
+    ASSERT_TRUE(wait_for_records(1));
+    ask_window_manager_to_close(display_, console);
+    EXPECT_EQ(wait_for_exit(), 20);
+    EXPECT_EQ(read("Kestrilon.log"), "INT\n");
+}
+
+// A failed line's summary under the window manager, for the eye: with
+// KESTRILON_E2E_SCREENSHOTS set it is left there.
+TEST_F(UnderAWindowManager, TheFailureSummaryIsFramedAtTheTopLeft)
+{
+    write_scanner("echo 'cannot read Libs:'\nexit 5\n");
+    start_program();
+    main_window();
+    keys("alt+r");
+    ASSERT_TRUE(wait_for_records(15, 20s));
+    const Window summary = find_window("KestrilonGUI");
+    ASSERT_NE(summary, 0u) << "the summary did not appear";
+    const ScreenRect edge = frame_of(summary);
+    EXPECT_EQ(edge.x, 0);
+    EXPECT_EQ(edge.y, 0);
+    screenshot("openbox-summary");
+    ask_window_manager_to_close(display_, summary);
+    EXPECT_EQ(wait_for_exit(), 0);
 }
 
 }  // namespace

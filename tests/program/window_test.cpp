@@ -28,6 +28,8 @@
 #include "tests/support/processes.h"
 #include "tests/support/tools.h"
 #include "tests/support/x_windows.h"
+
+#include "icon_pixels.h"
 #include "tests/support/xvfb.h"
 
 extern char** environ;
@@ -113,8 +115,26 @@ protected:
     pid_t pid_ = -1;
 };
 
+// The icon property as the program's icon pixels make it: each image's
+// width and height, then its pixels as ARGB.
+std::vector<unsigned long> expected_icon()
+{
+    std::vector<unsigned long> values;
+    for (const IconImage& image : ICON_IMAGES) {
+        values.push_back(static_cast<unsigned long>(image.width));
+        values.push_back(static_cast<unsigned long>(image.height));
+        for (int i = 0; i < image.width * image.height; ++i) {
+            const unsigned char* rgba = image.pixels + 4 * i;
+            values.push_back(static_cast<unsigned long>(rgba[3]) << 24 | static_cast<unsigned long>(rgba[0]) << 16 |
+                             static_cast<unsigned long>(rgba[1]) << 8 | rgba[2]);
+        }
+    }
+    return values;
+}
+
 // What a desktop groups the window by, as xprop reports it: the program's
-// class (the desktop entry's StartupWMClass) and its icon at each size.
+// class (the desktop entry's StartupWMClass) and its icon at each size,
+// with the icon's own pixels.
 TEST_F(ProgramWindow, CarriesTheProgramsClassAndIcon)
 {
     start(KESTRILON_PROGRAM, folder_);
@@ -123,6 +143,7 @@ TEST_F(ProgramWindow, CarriesTheProgramsClassAndIcon)
     const WindowIdentity identity = window_identity(server->display(), window);
     EXPECT_EQ(identity.wm_class, "WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"");
     EXPECT_EQ(identity.icon_sizes, (std::vector<std::string>{"16x16", "32x32", "48x48", "64x64", "128x128"}));
+    EXPECT_TRUE(window_icon(display_, window) == expected_icon()) << "the icon property is not the icon's pixels";
     request_close(window);
     EXPECT_EQ(wait_for_exit(), 0);
 }
@@ -171,6 +192,18 @@ TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
         {nullptr, "1.5", 653, 345, nullptr},
         {"Xft.dpi:\t144\n", "9", 653, 345,
          "KestrilonGUI: KESTRILONGUI_SCALE=9 is ignored: the scale is a number from 1 to 4\n"},
+        {nullptr, "0x2", 435, 230, "KestrilonGUI: KESTRILONGUI_SCALE=0x2 is ignored: the scale is a number from 1 to 4\n"},
+        // Any client may set the screen's resources: no other one sets the scale.
+        {"KestrilonGUI.kestrilonScale:\t100\n", nullptr, 435, 230, nullptr},
+        {"KestrilonGUI.kestrilonScale:\t-1\n", nullptr, 435, 230, nullptr},
+        {"KestrilonGUI.kestrilonScale:\t2\nXft.dpi:\t144\n", nullptr, 653, 345, nullptr},
+        // The screen is 1024x768: the window is made to fit it.
+        {nullptr, "4", 1024, 541,
+         "KestrilonGUI: the scale 4 would make the window 1740x920, larger than the screen (1024x768): 2.35 is "
+         "used\n"},
+        {"Xft.dpi:\t384\n", nullptr, 1024, 541,
+         "KestrilonGUI: the scale 4 would make the window 1740x920, larger than the screen (1024x768): 2.35 is "
+         "used\n"},
     };
     const Window root = DefaultRootWindow(display_);
     for (const ScaleCase& c : cases) {

@@ -3,6 +3,7 @@
 //   selection_owner SELECTION incr BYTES   UTF8_STRING only, BYTES of "0123456789..." sent
 //                                          incrementally (INCR) without announcing the size
 //   selection_owner SELECTION string TEXT  STRING only: TEXT's bytes as they are (ISO-8859-1)
+//   selection_owner SELECTION endless BYTES  as incr, but BYTES over and over, never the last piece
 //
 // SELECTION is PRIMARY or CLIPBOARD. It prints "ready" once it owns the
 // selection, "sent N" after each transfer it completed, and ends when it
@@ -64,7 +65,7 @@ void answer(Owner& owner, const XSelectionRequestEvent& request)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: selection_owner PRIMARY|CLIPBOARD incr BYTES | string TEXT\n");
+    std::fprintf(stderr, "usage: selection_owner PRIMARY|CLIPBOARD incr BYTES | endless BYTES | string TEXT\n");
     return 2;
 }
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
         return usage();
     }
     const std::string mode = argv[2];
-    if (mode != "incr" && mode != "string") {
+    if (mode != "incr" && mode != "string" && mode != "endless") {
         return usage();
     }
     Display* display = XOpenDisplay(nullptr);
@@ -88,8 +89,8 @@ int main(int argc, char** argv)
                 XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0),
                 XInternAtom(display, argv[1], False),
                 XInternAtom(display, "TARGETS", False),
-                mode == "incr" ? XInternAtom(display, "UTF8_STRING", False) : XA_STRING,
-                mode == "incr",
+                mode != "string" ? XInternAtom(display, "UTF8_STRING", False) : XA_STRING,
+                mode != "string",
                 {},
                 {}};
     owner.text = owner.incremental ? digits(std::strtoul(argv[3], nullptr, 10)) : argv[3];
@@ -110,10 +111,14 @@ int main(int argc, char** argv)
             XNextEvent(display, &event);
             if (event.type == SelectionRequest) {
                 answer(owner, event.xselectionrequest);
-            } else if (event.type == PropertyNotify &&
-                       send_next_piece(display, owner.transfer, owner.text, event.xproperty)) {
-                std::printf("sent %zu\n", owner.transfer.sent);
-                std::fflush(stdout);
+            } else if (event.type == PropertyNotify) {
+                if (mode == "endless" && owner.transfer.sent == owner.text.size()) {
+                    owner.transfer.sent = 0;   // over again: the empty last piece never comes
+                }
+                if (send_next_piece(display, owner.transfer, owner.text, event.xproperty)) {
+                    std::printf("sent %zu\n", owner.transfer.sent);
+                    std::fflush(stdout);
+                }
             } else if (event.type == SelectionClear) {
                 return 0;
             }

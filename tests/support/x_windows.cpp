@@ -1,5 +1,7 @@
 #include "tests/support/x_windows.h"
 
+#include <X11/Xatom.h>
+
 #include <climits>
 #include <cstdio>
 #include <sstream>
@@ -7,13 +9,21 @@
 
 #include "tests/support/tools.h"
 
-Window viewable_window(Display* display, const std::string& title)
+namespace {
+
+// Window managers put a client one or two windows below the root (a frame,
+// and in some a frame inside it).
+constexpr int FRAME_DEPTH = 3;
+
+Window viewable_below(Display* display, Window parent, const std::string& title, int depth)
 {
     Window root = 0;
-    Window parent = 0;
+    Window up = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) {
+        return 0;
+    }
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         char* name = nullptr;
@@ -25,10 +35,54 @@ Window viewable_window(Display* display, const std::string& title)
             }
             XFree(name);
         }
+        if (found == 0 && depth > 1) {
+            found = viewable_below(display, children[i], title, depth - 1);
+        }
     }
     if (children != nullptr) {
         XFree(children);
     }
+    return found;
+}
+
+// The four borders of _NET_FRAME_EXTENTS (left, right, top, bottom); false when it is not set.
+bool frame_extents(Display* display, Window window, long (&borders)[4])
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const bool set = XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
+                                        False, XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
+                     data != nullptr && items == 4;
+    if (set) {
+        for (int i = 0; i < 4; ++i) {
+            borders[i] = reinterpret_cast<long*>(data)[i];
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return set;
+}
+
+// A window manager makes and destroys windows of its own while the tree is
+// read: one that is gone by the time it is asked about is passed over.
+int pass_over(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+}  // namespace
+
+Window viewable_window(Display* display, const std::string& title)
+{
+    XSync(display, False);
+    const XErrorHandler previous = XSetErrorHandler(pass_over);
+    const Window found = viewable_below(display, DefaultRootWindow(display), title, FRAME_DEPTH);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     return found;
 }
 
@@ -55,6 +109,43 @@ void send_close_request(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+void ask_window_manager_to_close(Display* display, Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;   // from a pager or the like: a person's request
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+}
+
+std::ostream& operator<<(std::ostream& out, const ScreenRect& r)
+{
+    return out << r.width << "x" << r.height << " at " << r.x << "," << r.y;
+}
+
+ScreenRect outer_edge(Display* display, Window window, bool& framed, std::chrono::milliseconds limit)
+{
+    long borders[4] = {};
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!(framed = frame_extents(display, window, borders)) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XWindowAttributes attributes = {};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x - static_cast<int>(borders[0]), y - static_cast<int>(borders[2]),
+            attributes.width + static_cast<int>(borders[0] + borders[1]),
+            attributes.height + static_cast<int>(borders[2] + borders[3])};
 }
 
 std::string read_clipboard(Display* display)
@@ -90,6 +181,30 @@ std::string read_clipboard(Display* display)
     XDestroyWindow(display, own);
     XFlush(display);
     return text;
+}
+
+std::vector<unsigned long> window_icon(Display* display, Window window)
+{
+    std::vector<unsigned long> values;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, icon, 0, LONG_MAX / 4, False, XA_CARDINAL, &type, &format, &items,
+                           &left, &data) == Success &&
+        data != nullptr) {
+        // Xlib hands 32-bit values over as longs, sign-extended.
+        if (format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < items; ++i) {
+                values.push_back(longs[i] & 0xffffffffUL);
+            }
+        }
+        XFree(data);
+    }
+    return values;
 }
 
 WindowIdentity window_identity(const std::string& display_name, Window window)

@@ -5,10 +5,12 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
-// The viewable top-level window titled `title`, or 0 when there is none now.
+// The viewable top-level window titled `title`, or 0 when there is none now;
+// under a window manager, the client window inside its frame.
 Window viewable_window(Display* display, const std::string& title);
 
 // The same, looked for until `limit` has passed.
@@ -24,8 +26,32 @@ struct WindowIdentity {
 };
 WindowIdentity window_identity(const std::string& display_name, Window window);
 
+// The window's _NET_WM_ICON as its 32-bit values (width, height, then the
+// pixels as ARGB, for each image); empty when it has none.
+std::vector<unsigned long> window_icon(Display* display, Window window);
+
 // The window manager's close request: a WM_DELETE_WINDOW client message.
 void send_close_request(Display* display, Window window);
+
+// A running window manager asked to close `window` (_NET_CLOSE_WINDOW), as
+// its title bar's close button does.
+void ask_window_manager_to_close(Display* display, Window window);
+
+// A window's outer edge on the screen: under a window manager its frame, as
+// _NET_FRAME_EXTENTS gives its borders, else the window itself.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ScreenRect& r);
+
+// The window's outer edge; `framed` tells whether a window manager has
+// framed it (its extents are set), looked for until `limit` has passed.
+ScreenRect outer_edge(Display* display, Window window, bool& framed,
+                      std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 // The text of the CLIPBOARD selection as UTF8_STRING; empty when there is
 // none within a few seconds. For texts that need no incremental transfer.

@@ -1,12 +1,13 @@
 // A drag source for the tests, speaking XDND version 5 to one window:
 //   xdnd_source WINDOW X Y TYPE TEXT
 //   xdnd_source WINDOW X Y TYPE --incr BYTES
+//   xdnd_source --drop-anyway WINDOW X Y TYPE TEXT
 // drags TEXT (or BYTES of "0123456789...", sent incrementally without
 // announcing the size, as large drags are), offered as the one type TYPE,
 // to X,Y in WINDOW (its own coordinates) and drops it there. Exits 0 when
 // the target took the drop and finished, 4 when it finished refusing it, 5
 // when it finished while the incremental transfer was still under way, 1
-// when it refused the drag, 2 when it did not answer in time, 3 on bad
+// when it refused the drag (unless told to drop anyway), 2 when it did not answer in time, 3 on bad
 // arguments or no display.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -103,6 +104,11 @@ bool wait_for(Drag& drag, const char* name, XClientMessageEvent& message, std::c
 
 int main(int argc, char** argv)
 {
+    const bool anyway = argc > 1 && std::strcmp(argv[1], "--drop-anyway") == 0;
+    if (anyway) {
+        ++argv;
+        --argc;
+    }
     const bool incremental = argc == 7 && std::strcmp(argv[5], "--incr") == 0;
     if (argc != 6 && !incremental) {
         return 3;
@@ -132,7 +138,7 @@ int main(int argc, char** argv)
     if (!wait_for(drag, "XdndStatus", status, std::chrono::seconds(5))) {
         return 2;
     }
-    if ((status.data.l[1] & 1) == 0) {
+    if ((status.data.l[1] & 1) == 0 && !anyway) {
         send(drag, "XdndLeave", 0, 0, 0, 0);
         return 1;
     }

@@ -82,21 +82,34 @@ protected:
         ASSERT_NE(base_, nullptr) << "intuisup.library was not found next to the test program";
         context_ = open_screen_context(base_);
         ASSERT_NE(context_, nullptr);
+        open_window();
+    }
+
+    // A fresh window with its gadgets, not yet shown.
+    void open_window()
+    {
         window_ = open_toolkit_window(base_, context_, &window_def);
         ASSERT_NE(window_, nullptr);
         list_ = build_gadgets(base_, context_, gadget_table);
         ASSERT_NE(list_, nullptr);
     }
 
-    void TearDown() override
+    void close_window()
     {
         if (list_ != nullptr) {
             hide_gadgets(base_, list_);
             release_gadgets(base_, list_);
+            list_ = nullptr;
         }
         if (window_ != nullptr) {
             close_toolkit_window(base_, window_);
+            window_ = nullptr;
         }
+    }
+
+    void TearDown() override
+    {
+        close_window();
         if (context_ != nullptr) {
             close_screen_context(base_, context_);
         }
@@ -233,11 +246,20 @@ protected:
         return run_drag(id, {type, "--incr", std::to_string(bytes)});
     }
 
-    int run_drag(GadgetId id, const std::vector<std::string>& offer)
+    // The same, dropped even where the drag was refused, as a careless source does.
+    int drop_anyway(GadgetId id, const std::string& type, const std::string& dropped)
+    {
+        return run_drag(id, {type, dropped}, true);
+    }
+
+    int run_drag(GadgetId id, const std::vector<std::string>& offer, bool anyway = false)
     {
         const Point p = middle(id);
-        std::vector<std::string> args = {XDND_SOURCE, std::to_string(xid_), std::to_string(p.x),
-                                         std::to_string(p.y)};
+        std::vector<std::string> args = {XDND_SOURCE};
+        if (anyway) {
+            args.push_back("--drop-anyway");
+        }
+        args.insert(args.end(), {std::to_string(xid_), std::to_string(p.x), std::to_string(p.y)});
         args.insert(args.end(), offer.begin(), offer.end());
         std::vector<char*> argv;
         for (std::string& arg : args) {
@@ -431,11 +453,22 @@ TEST_F(Toolkit, TextStaysIso88591AndWithinItsLimit)
     type("yy");
     keys("Return");
     EXPECT_EQ(messages(1), Messages{text(GADGET_SUFFIX, std::string(30, 'x'))});
-    // Pasted: the euro sign is refused, the e acute kept, the rest cut at 120.
+    // Pasted: the euro sign is refused, the e acute kept, the rest cut at
+    // 120, each said as a refused key is felt.
     click(middle(GADGET_OUTPUT_FILE));
+    ::testing::internal::CaptureStderr();
     paste("a\u20AC\u00E9" + std::string(130, 'b'));
     keys("Return");
     EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, "a\xE9" + std::string(118, 'b'))});
+    // Into a full field nothing goes; a text that fits whole is said nothing of.
+    paste("c");
+    click(middle(GADGET_SUFFIX));
+    keys("ctrl+a BackSpace");
+    paste("fits");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "KestrilonGUI: pasted in part: left out 1 character a text field cannot hold (outside ISO-8859-1, such "
+              "as \u20AC, or a control character) and what went past the field's limit of 120 characters\n"
+              "KestrilonGUI: pasted in part: left out what went past the field's limit of 120 characters\n");
 }
 
 // The window's own selection is read as another client's is: FLTK answers
@@ -574,6 +607,11 @@ TEST_F(Toolkit, ADisabledFileDirFieldTakesNoDrop)
     set_disabled(GADGET_FILE_DIR, true);
     show();
     EXPECT_EQ(drop(GADGET_FILE_DIR, "text/uri-list", "file:///tmp\r\n"), 1);
+    // A source that drops all the same is told the drop was not taken.
+    EXPECT_EQ(drop_anyway(GADGET_FILE_DIR, "text/uri-list", "file:///tmp\r\n"), 4);
+    set_disabled(GADGET_OUTPUT_FILE, true);
+    EXPECT_EQ(drop_anyway(GADGET_OUTPUT_FILE, "UTF8_STRING", "text"), 4);
+    set_disabled(GADGET_OUTPUT_FILE, false);
     EXPECT_EQ(messages(0), Messages{});
     set_disabled(GADGET_FILE_DIR, false);
     keys("alt+d Return");
@@ -589,6 +627,110 @@ TEST_F(Toolkit, TheCloseGadgetOnlyReports)
     XWindowAttributes attributes;
     ASSERT_NE(XGetWindowAttributes(display_, xid_, &attributes), 0);
     EXPECT_EQ(attributes.map_state, IsViewable);
+}
+
+// The keyboard as desktop users know it, from a fresh window: Tab and
+// Shift+Tab step the focus through the usable gadgets (round from the last
+// to the first), Space and Return press a focused button or toggle a focused
+// checkbox, and Down and Up step a focused choice list, round as its shortcut
+// does, as a click on the entry.
+struct KeyCase {
+    const char* name;
+    std::vector<GadgetId> disabled;
+    const char* keys;
+    Messages sent;
+};
+
+// Tab in a text field hands its text over, as it always has.
+const Messages four_empty_texts = {text(GADGET_SUFFIX, ""), text(GADGET_COMPARE_LIST, ""),
+                                   text(GADGET_OUTPUT_FILE, ""), text(GADGET_FILE_DIR, "")};
+
+Messages then(Messages first, const Messages& more)
+{
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+const KeyCase key_cases[] = {
+    {"TabThenDownStepsTheFirstList", {}, "Tab Down Down",
+     {gadget(GADGET_CATEGORY, 1), gadget(GADGET_CATEGORY, 2)}},
+    {"UpFromTheFirstEntryWrapsToTheLast", {}, "Tab Up Down", {gadget(GADGET_CATEGORY, 11), gadget(GADGET_CATEGORY, 0)}},
+    {"SpaceAndReturnToggleACheckbox", {}, "Tab Tab space Return",
+     {gadget(GADGET_ALL_SUBDIRS, 0), gadget(GADGET_ALL_SUBDIRS, 1)}},
+    {"ShiftTabFromAFreshWindowReachesTheLastButton", {}, "shift+Tab Return", {gadget(GADGET_START_ALL, 0)}},
+    {"SpaceAndReturnPressAButton", {}, "shift+Tab shift+Tab space Return",
+     {gadget(GADGET_START, 0), gadget(GADGET_START, 0)}},
+    {"ShiftTabFromTheFirstWrapsToTheLast", {}, "Tab shift+Tab Return", {gadget(GADGET_START_ALL, 0)}},
+    {"TabFromTheLastWrapsToTheFirst", {},
+     "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Down",
+     then(four_empty_texts, {gadget(GADGET_CATEGORY, 1)})},
+    // As in the first category: the image list and three text fields greyed out.
+    {"TabPassesOverGreyedOutGadgets",
+     {GADGET_IMAGE_MODE, GADGET_SUFFIX, GADGET_COMPARE_LIST, GADGET_OUTPUT_FILE},
+     "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return",
+     {text(GADGET_FILE_DIR, ""), gadget(GADGET_START, 0)}},
+    // A greyed-out list takes no step: the focus never reaches it.
+    {"ArrowsOnAListStepOnlyThatList", {}, "Tab Tab Tab Tab Tab Tab Tab Tab Tab Down Down Up",
+     {gadget(GADGET_CPU_CHECK, (gadget_table[GADGET_CPU_CHECK].second + 1) % 4),
+      gadget(GADGET_CPU_CHECK, (gadget_table[GADGET_CPU_CHECK].second + 2) % 4),
+      gadget(GADGET_CPU_CHECK, (gadget_table[GADGET_CPU_CHECK].second + 1) % 4)}},
+};
+
+// The process keeps one display connection, so the cases share the
+// suite's server: each in a fresh window.
+TEST_F(Toolkit, TheKeyboardStepsPressesAndToggles)
+{
+    for (const KeyCase& c : key_cases) {
+        SCOPED_TRACE(c.name);
+        close_window();
+        open_window();
+        for (const GadgetId id : c.disabled) {
+            set_disabled(id, true);
+        }
+        show();
+        keys(c.keys);
+        EXPECT_EQ(messages(c.sent.size()), c.sent);
+    }
+}
+
+// The pixels of one gadget's rectangle, in device pixels of the window,
+// with `label` more to its right, where a checkbox's label stands.
+std::vector<unsigned long> gadget_pixels(Display* display, Window window, GadgetId id, int label = 0)
+{
+    const GadgetDef& row = gadget_table[id];
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, window, row.left, row.top, static_cast<unsigned>(row.width + label),
+                              static_cast<unsigned>(row.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            pixels.push_back(XGetPixel(image, x, y));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+// The gadget that Tab focuses shows it, and the one it leaves stops showing it.
+constexpr int CHECKBOX_LABEL = 100;
+
+TEST_F(Toolkit, TheFocusedGadgetShowsItsFocus)
+{
+    show();
+    const std::vector<unsigned long> list_before = gadget_pixels(display_, xid_, GADGET_CATEGORY);
+    const std::vector<unsigned long> box_before = gadget_pixels(display_, xid_, GADGET_ALL_SUBDIRS, CHECKBOX_LABEL);
+    ASSERT_FALSE(list_before.empty());
+    keys("Tab");
+    pump_for(200ms);
+    EXPECT_NE(gadget_pixels(display_, xid_, GADGET_CATEGORY), list_before) << "the list shows no focus";
+    EXPECT_EQ(gadget_pixels(display_, xid_, GADGET_ALL_SUBDIRS, CHECKBOX_LABEL), box_before);
+    keys("Tab");
+    pump_for(200ms);
+    EXPECT_EQ(gadget_pixels(display_, xid_, GADGET_CATEGORY), list_before) << "the list still shows the focus";
+    EXPECT_NE(gadget_pixels(display_, xid_, GADGET_ALL_SUBDIRS, CHECKBOX_LABEL), box_before) << "the checkbox shows no focus";
+    EXPECT_EQ(take_all(), Messages{});
 }
 
 // Each in a fresh process, so that no display is open yet.

@@ -50,7 +50,8 @@ GadgetStateCall text(std::int32_t gadget, std::uint32_t bits, const char* shown)
     return {gadget, GADGET_DISABLED, bits, KEEP, KEEP, false, shown};
 }
 
-// The four text gadgets show the category's presets.
+// The four text gadgets show the category's presets, but file/dir in the
+// class categories, which shows "Sys:Classes", the folder their lines scan.
 struct RulesCase {
     Category category;
     // force HTML: bits; merge: bits; image list: bits; file/dir bits (suffix to output file are always off)
@@ -104,7 +105,7 @@ TEST_F(GadgetRules, SevenCallsInOrderForEveryCategory)
                 text(GADGET_SUFFIX, OFF, presets.suffix),
                 text(GADGET_COMPARE_LIST, OFF, presets.compare_list),
                 text(GADGET_OUTPUT_FILE, OFF, presets.output_file),
-                text(GADGET_FILE_DIR, c.dir_bits, presets.file_dir),
+                text(GADGET_FILE_DIR, c.dir_bits, is_class_category(c.category) ? "Sys:Classes" : presets.file_dir),
             };
             EXPECT_EQ(toolkit.gadget_states, expected);
         }

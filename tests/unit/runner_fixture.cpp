@@ -29,7 +29,8 @@ std::string read_file(const std::string& path)
 StandInConsole::StandInConsole()
     : library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION,
               {console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE, console_lvo::SHOW_ENDING,
-               console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT, console_lvo::ATTACH_TERMINAL})
+               console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT, console_lvo::WATCH_END,
+               console_lvo::ATTACH_TERMINAL})
 {
     library.respond = [this](OsCall& call) { return respond(call); };
     library.install();

@@ -133,7 +133,7 @@ TEST_F(RunnerTest, AMissingCommandIsShownUntilTheUserClosesTheConsole)
 {
     EXPECT_EQ(run("NoSuchScanner -1 \"Libs:\"" + CON), 0);
     EXPECT_EQ(console_.endings,
-              std::vector<std::string>{"NoSuchScanner: unknown command (not found on the command path)"});
+              std::vector<std::string>{"NoSuchScanner: unknown command (not found in " + folder_ + ", /usr/bin, /bin)"});
     EXPECT_EQ(console_.closed, 0);
     end_program();
     EXPECT_EQ(console_.closed, 1);
@@ -145,6 +145,7 @@ struct PathCase {
     const char* path;      // nullptr: PATH is not set; "@" stands for the test's folder
     const char* command;
     bool found;
+    const char* reason;   // of an unknown command; "@" stands for the test's folder
 };
 
 void PrintTo(const PathCase& c, std::ostream* os)
@@ -152,7 +153,16 @@ void PrintTo(const PathCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RunnerPath : public RunnerTest, public ::testing::WithParamInterface<PathCase> {};
+class RunnerPath : public RunnerTest, public ::testing::WithParamInterface<PathCase> {
+protected:
+    std::string with_folder(std::string text) const
+    {
+        for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@')) {
+            text.replace(at, 1, folder_);
+        }
+        return text;
+    }
+};
 
 // The command is looked for in the absolute folders of PATH only: what lies
 // in the current directory (here the recording Kestrilon) is never run, also
@@ -166,11 +176,7 @@ TEST_P(RunnerPath, FindsTheCommandOnlyInAbsoluteFolders)
     if (c.path == nullptr) {
         unsetenv("PATH");
     } else {
-        std::string path = c.path;
-        for (std::size_t at = path.find('@'); at != std::string::npos; at = path.find('@')) {
-            path.replace(at, 1, folder_);
-        }
-        setenv("PATH", path.c_str(), 1);
+        setenv("PATH", with_folder(c.path).c_str(), 1);
     }
     const std::int32_t result = run(std::string(c.command) + " -1" + CON);
     ASSERT_EQ(chdir("/"), 0);
@@ -178,23 +184,31 @@ TEST_P(RunnerPath, FindsTheCommandOnlyInAbsoluteFolders)
     if (c.found) {
         EXPECT_TRUE(console_.endings.empty());
     } else {
-        EXPECT_EQ(console_.endings, std::vector<std::string>{std::string(c.command)
-                                                             + ": unknown command (not found on the command path)"});
+        EXPECT_EQ(console_.endings, std::vector<std::string>{std::string(c.command) + ": unknown command ("
+                                                             + with_folder(c.reason) + ")"});
     }
     const bool scanner_ran = c.found && std::string(c.command) == "Kestrilon";
     EXPECT_EQ(recorded(), scanner_ran ? std::vector<Args>{{"-1"}} : std::vector<Args>{});
 }
 
 const PathCase path_cases[] = {
-    {"UnsetIsTheSystemsPath", nullptr, "true", true},
-    {"UnsetLeavesOutTheCurrentDirectory", nullptr, "Kestrilon", false},
-    {"Empty", "", "Kestrilon", false},
-    {"EmptyEntries", ":/usr/bin::/bin:", "Kestrilon", false},
-    {"Dot", ".", "Kestrilon", false},
-    {"RelativeFolder", "tools:./tools", "Kestrilon", false},
-    {"AFileIsPassedOver", "@/tools/Kestrilon:/etc/passwd:@", "Kestrilon", true},
-    {"OnlyAFile", "/etc/passwd", "Kestrilon", false},
-    {"AMissingFolderIsPassedOver", "/no/such/folder:@", "Kestrilon", true},
+    {"UnsetIsTheSystemsPath", nullptr, "true", true, ""},
+    {"UnsetLeavesOutTheCurrentDirectory", nullptr, "Kestrilon", false, "not found in /bin, /usr/bin"},
+    {"Empty", "", "Kestrilon", false,
+     "not found: PATH names no absolute folder; PATH's entries \"\" were skipped (only absolute folders are "
+     "searched)"},
+    {"EmptyEntries", ":/usr/bin::/bin:", "Kestrilon", false,
+     "not found in /usr/bin, /bin; PATH's entries \"\", \"\", \"\" were skipped (only absolute folders are "
+     "searched)"},
+    {"Dot", ".", "Kestrilon", false,
+     "not found: PATH names no absolute folder; PATH's entries \".\" were skipped (only absolute folders are "
+     "searched)"},
+    {"RelativeFolder", "tools:./tools", "Kestrilon", false,
+     "not found: PATH names no absolute folder; PATH's entries \"tools\", \"./tools\" were skipped (only "
+     "absolute folders are searched)"},
+    {"AFileIsPassedOver", "@/tools/Kestrilon:/etc/passwd:@", "Kestrilon", true, ""},
+    {"OnlyAFile", "/etc/passwd", "Kestrilon", false, "not found in /etc/passwd"},
+    {"AMissingFolderIsPassedOver", "/no/such/folder:@", "Kestrilon", true, ""},
 };
 
 std::string path_name(const ::testing::TestParamInfo<PathCase>& info)
@@ -213,17 +227,33 @@ TEST_F(RunnerTest, AToolThatCannotBeRunIsAnUnknownCommandWithItsPathAndTheReason
               std::vector<std::string>{"Kestrilon: unknown command (" + folder_ + "/Kestrilon: Permission denied)"});
 }
 
+// The path tried and why the kernel would not start it; for a script, the
+// interpreter its first line names when that is what is missing.
 TEST_F(RunnerTest, AToolThatCannotBeStartedNamesThePathTried)
 {
-    // Executable, but neither a program nor a script the kernel can start.
-    std::FILE* file = std::fopen((folder_ + "/Kestrilon").c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs("\x7f" "EL? not a program\n", file);
-    std::fclose(file);
-    chmod((folder_ + "/Kestrilon").c_str(), 0755);
-    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
-    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: " + folder_
-                                                         + "/Kestrilon cannot be started (Exec format error)"});
+    const struct {
+        const char* name;
+        const char* content;
+        const char* reason;
+    } cases[] = {
+        // Executable, but neither a program nor a script the kernel can start.
+        {"NotAProgram", "\x7f" "EL? not a program\n", "Exec format error"},
+        {"MissingInterpreter", "#! /no/such/interpreter -e\necho hello\n",
+         "its interpreter /no/such/interpreter: No such file or directory"},
+        {"InterpreterAFolder", "#!/tmp\n", "its interpreter /tmp: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console_.endings.clear();
+        std::FILE* file = std::fopen((folder_ + "/Kestrilon").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(c.content, file);
+        std::fclose(file);
+        chmod((folder_ + "/Kestrilon").c_str(), 0755);
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: " + folder_ + "/Kestrilon cannot be started ("
+                                                             + c.reason + ")"});
+    }
 }
 
 TEST_F(RunnerTest, AFailingStatusStaysShownAndAnEndingWellClosesAtOnce)
@@ -277,7 +307,7 @@ TEST_F(RunnerTest, FailuresOfALaunchAreListedInOneConsoleAtTheEnd)
               "These 2 lines did not run:\n"
               "  NoSuchScanner -2" + CON + "\n"
               "  NoSuchScanner -3" + CON + "\n"
-              "NoSuchScanner: unknown command (not found on the command path)\n"
+              "NoSuchScanner: unknown command (not found in " + folder_ + ", /usr/bin, /bin)\n"
               "\n"
               "Close this window to end KestrilonGUI.");
 }
@@ -297,7 +327,7 @@ TEST_F(RunnerTest, WithoutADisplayAnUnknownCommandIsSaidOnce)
     }
     EXPECT_EQ(read_file(err),
               "KestrilonGUI: no console window (no display): the tool's output goes to standard output\n"
-              "KestrilonGUI: NoSuchScanner: unknown command (not found on the command path)\n"
+              "KestrilonGUI: NoSuchScanner: unknown command (not found in " + folder_ + ", /usr/bin, /bin)\n"
               "KestrilonGUI: 3 of 3 lines failed\n");
 }
 
@@ -317,7 +347,7 @@ TEST_F(RunnerTest, WithoutADisplayTheOutputGoesToStandardOutputSaidOnce)
     EXPECT_EQ(read_file(out), "out one\nerror one\nout two\nerror two\n");
     EXPECT_EQ(read_file(err),
               "KestrilonGUI: no console window (no display): the tool's output goes to standard output\n"
-              "KestrilonGUI: NoSuchScanner: unknown command (not found on the command path)\n");
+              "KestrilonGUI: NoSuchScanner: unknown command (not found in " + folder_ + ", /usr/bin, /bin)\n");
     EXPECT_EQ(console_.opened, 3);
     EXPECT_EQ(console_.closed, 0);
 }

@@ -2,6 +2,7 @@
 // behind, a stopped tool, and the program's end while a tool runs.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -68,15 +70,15 @@ TEST_P(RunnerBreak, EndsTheTool)
 
 // The tool's helpers (sleep) are in its group and end with it.
 const BreakCase break_cases[] = {
-    {"CtrlC", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK, "Kestrilon: stopped by signal 2 (Interrupt)",
+    {"CtrlC", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK, "Kestrilon: ended by signal 2 (Interrupt)",
      0ms},
     {"ClosingTheConsole", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_CLOSED, "", 0ms},
     {"AfterTheToolClosedItsOutput", "echo ready\nexec >&- 2>&-\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
-     "Kestrilon: stopped by signal 2 (Interrupt)", 0ms},
+     "Kestrilon: ended by signal 2 (Interrupt)", 0ms},
     {"IgnoringSigint", "trap '' INT\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
-     "Kestrilon: stopped by signal 15 (Terminated)", 2000ms},
+     "Kestrilon: ended by signal 15 (Terminated)", 2000ms},
     {"IgnoringSigintAndSigterm", "trap '' INT TERM\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
-     "Kestrilon: stopped by signal 9 (Killed)", 4000ms},
+     "Kestrilon: ended by signal 9 (Killed)", 4000ms},
 };
 
 std::string break_name(const ::testing::TestParamInfo<BreakCase>& info)
@@ -102,6 +104,34 @@ void PrintTo(const LeftoverCase& c, std::ostream* os)
 
 class RunnerLeftover : public RunnerTest, public ::testing::WithParamInterface<LeftoverCase> {};
 
+// The live processes of `session`, from /proc.
+int live_members(pid_t session)
+{
+    int members = 0;
+    DIR* folder = opendir("/proc");
+    while (dirent* entry = folder != nullptr ? readdir(folder) : nullptr) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string text;
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9' || !std::getline(stat, text)) {
+            continue;
+        }
+        char state = 0;
+        int parent = 0;
+        int group = 0;
+        int member_of = 0;
+        const std::size_t name_end = text.rfind(')');
+        if (name_end != std::string::npos &&
+            std::sscanf(text.c_str() + name_end + 1, " %c %d %d %d", &state, &parent, &group, &member_of) == 4 &&
+            member_of == session && state != 'Z' && state != 'X') {
+            ++members;
+        }
+    }
+    if (folder != nullptr) {
+        closedir(folder);
+    }
+    return members;
+}
+
 // Execute follows the tool, not its output: a tool that closes its output
 // early is still waited for. What it leaves behind in its session gets the
 // break sequence from the tool's end on (SIGINT, SIGTERM 2 s later, SIGKILL
@@ -119,7 +149,9 @@ TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolAndWhatItLeftHaveEnded)
     errno = 0;
     const bool running = leftover > 0 && kill(leftover, 0) == 0;
     const int lookup_error = errno;
-    kill(-static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.group"))), SIGKILL);
+    const pid_t session = static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.group")));
+    EXPECT_EQ(live_members(session), 0);
+    kill(-session, SIGKILL);
     if (running) {
         // should it outlive the line: as the orphans' reaper, the runner is its parent now
         kill(leftover, SIGKILL);
@@ -147,6 +179,14 @@ const LeftoverCase leftover_cases[] = {
      2000ms, 2800ms, false},
     {"LeavesAChildThatOnlySigkillEnds",
      "(trap '' HUP INT TERM; exec sleep 30) &\necho $! > \"$0.left\"\nsleep 0.2\n", "", 4200ms, 5000ms, false},
+    // Each generation forks its successor and ends, so that a look at the
+    // session may miss the one born meanwhile.
+    {"LeavesAChildThatReforksEvery5ms",
+     "hop() { sleep 0.005; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 6000ms, false},
+    {"LeavesAChildThatReforksEvery20ms",
+     "hop() { sleep 0.02; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 6000ms, false},
+    {"LeavesAChildThatReforksEvery50ms",
+     "hop() { sleep 0.05; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 6000ms, false},
     {"LeavesADaemonInASessionOfItsOwn", "setsid sleep 30 &\necho $! > \"$0.left\"\nsleep 0.1\n", "", 0ms, 800ms,
      true},
 };
@@ -217,7 +257,7 @@ TEST_P(RunnerProgramBreak, StopsTheToolAndTheLinesAfterIt)
               std::string(console_.display ? ""
                                            : "KestrilonGUI: no console window (no display): the tool's output goes "
                                              "to standard output\n")
-                  + "KestrilonGUI: Kestrilon: stopped by signal 2 (Interrupt)\n"
+                  + "KestrilonGUI: Kestrilon: ended by signal 2 (Interrupt)\n"
                   + "KestrilonGUI: break: \"" + line + "\" and the lines after it are not run\n");
     // The request is still there for the start-up, which ends the program with 20.
     EXPECT_TRUE(break_pending());
@@ -265,7 +305,7 @@ TEST_F(RunnerExitDeathTest, TheProgramsEndStopsTheRunningTool)
 
 class RunnerEndSignalDeathTest : public RunnerTest, public ::testing::WithParamInterface<int> {};
 
-// SIGTERM, SIGHUP or SIGQUIT to the program while a tool runs: the tool gets
+// Any signal that would end the program, sent while a tool runs: the tool gets
 // the break and is reaped, then the program ends by the same signal. Before
 // and after a run the signals keep their dispositions.
 TEST_P(RunnerEndSignalDeathTest, TheToolIsStoppedAndTheProgramEndsByTheSignal)
@@ -293,10 +333,13 @@ TEST_P(RunnerEndSignalDeathTest, TheToolIsStoppedAndTheProgramEndsByTheSignal)
 
 std::string signal_name(const ::testing::TestParamInfo<int>& info)
 {
-    return info.param == SIGTERM ? "Sigterm" : info.param == SIGHUP ? "Sighup" : "Sigquit";
+    return info.param >= SIGRTMIN ? "SigRtMinPlus" + std::to_string(info.param - SIGRTMIN)
+                                  : std::string("Sig") + sigabbrev_np(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, RunnerEndSignalDeathTest, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT),
+INSTANTIATE_TEST_SUITE_P(Signals, RunnerEndSignalDeathTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
+                                           SIGRTMIN + 2, SIGRTMAX),
                          signal_name);
 
 // A tool that stops itself is said to be stopped, and a break continues it,
@@ -313,7 +356,7 @@ TEST_F(RunnerTest, AStoppedToolIsSaidAndABreakEndsIt)
     }
     ASSERT_TRUE(console_.triggered);
     EXPECT_LT(Clock::now() - console_.triggered_at, 1500ms);
-    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: stopped by signal 2 (Interrupt)"});
+    EXPECT_EQ(console_.endings, std::vector<std::string>{"Kestrilon: ended by signal 2 (Interrupt)"});
     EXPECT_EQ(read_file(err), "KestrilonGUI: Kestrilon: stopped by signal 19 (Stopped (signal)); a break (Ctrl-C) or "
                               "closing its console ends it\n");
 }

@@ -4,6 +4,7 @@
 // longest wait and the wake descriptor of PUMP_CONSOLE, the ending's text,
 // and the terminal of ATTACH_TERMINAL. A null window or text
 // is ignored.
+#include "host/dos/console/console_menu.h"
 #include "host/dos/console/console_window.h"
 #include "host/exec/library.h"
 
@@ -75,6 +76,12 @@ Register lvo_last_output(OsCall& call)
     return length;
 }
 
+Register lvo_watch_end(OsCall& call)
+{
+    watch_console_end(reinterpret_cast<const std::atomic<int>*>(argument(call, console_lvo::WATCH_END, 0)));
+    return 0;
+}
+
 Register lvo_attach_terminal(OsCall& call)
 {
     ConsoleWindow* console = window_of(call, console_lvo::ATTACH_TERMINAL);
@@ -88,6 +95,7 @@ constexpr LibraryVector console_vectors[] = {
     {console_lvo::SHOW_ENDING, lvo_show_ending},
     {console_lvo::CLOSE_CONSOLE, lvo_close_console},
     {console_lvo::LAST_OUTPUT, lvo_last_output},
+    {console_lvo::WATCH_END, lvo_watch_end},
     {console_lvo::ATTACH_TERMINAL, lvo_attach_terminal},
 };
 static_assert(lists_in_vector_order(console_vectors, console_vector_order));

@@ -4,7 +4,6 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/fl_ask.H>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <cstring>
 
 #include "host/dos/console/console_window.h"
+#include "host/dos/console/save_file.h"
 #include "host/intuisup/scale.h"
 
 namespace {
@@ -19,22 +19,55 @@ namespace {
 enum MenuEntry { ENTRY_COPY, ENTRY_SELECT_ALL, ENTRY_SAVE };
 
 constexpr const char* SAVE_TITLE = "Save output as";
+// Proposed in the folder the program was started in.
+constexpr const char* SAVE_NAME = "KestrilonGUI.txt";
+
+// Set by the runner: non-zero once the program is asked to end.
+const std::atomic<int>* end_asked = nullptr;
+// How often a dialog's own event loop looks at it.
+constexpr double END_LOOK_SECONDS = 0.1;
+
+// Escape, as the user would press it, to the window that holds the pointer
+// and keyboard (the menu) or is modal (the question): each closes as cancelled.
+void cancel_dialog(void*)
+{
+    if (end_asked == nullptr || end_asked->load() == 0) {
+        Fl::repeat_timeout(END_LOOK_SECONDS, cancel_dialog);
+        return;
+    }
+    Fl_Window* dialog = Fl::grab() != nullptr ? Fl::grab() : Fl::modal();
+    if (dialog != nullptr) {
+        Fl::e_keysym = FL_Escape;
+        Fl::e_state = 0;
+        Fl::e_text = const_cast<char*>("\033");
+        Fl::e_length = 1;
+        Fl::handle(FL_KEYBOARD, dialog);
+        Fl::e_text = const_cast<char*>("");
+        Fl::e_length = 0;
+    }
+    Fl::repeat_timeout(END_LOOK_SECONDS, cancel_dialog);
+}
+
+// For as long as a dialog's own loop runs: a signal that asks the program
+// to end is not held up by it.
+struct DialogWatch {
+    DialogWatch() { Fl::add_timeout(END_LOOK_SECONDS, cancel_dialog); }
+    ~DialogWatch() { Fl::remove_timeout(cancel_dialog); }
+};
 
 void select_all(ConsoleWindow& console)
 {
     select_all_console(console);
 }
 
-bool exists(const char* path)
-{
-    struct stat status;
-    return stat(path, &status) == 0;
-}
-
 void save_chosen(ConsoleWindow& console, const char* path)
 {
-    if (exists(path) && fl_choice("%s exists already.", "Cancel", "Replace", nullptr, path) != 1) {
-        return;
+    if (name_taken(path)) {
+        fl_message_title(SAVE_TITLE);
+        const DialogWatch watch;
+        if (fl_choice("%s exists already.", "Cancel", "Replace", nullptr, path) != 1) {
+            return;
+        }
     }
     std::string why;
     if (!save_console_text(console, path, why)) {
@@ -74,7 +107,7 @@ void choose_file(ConsoleWindow& console)
         console.chooser->callback(on_chosen, &console);
         console.chooser->textsize(static_cast<Fl_Fontsize>(scaled(FL_NORMAL_SIZE)));
     }
-    console.chooser->value("");
+    console.chooser->value(SAVE_NAME);
     console.chooser->show();
 }
 
@@ -99,7 +132,11 @@ void open_console_menu(ConsoleWindow& console)
         {"Save output as...", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
         {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
     };
-    const Fl_Menu_Item* picked = items->popup(Fl::event_x(), Fl::event_y());
+    const Fl_Menu_Item* picked = nullptr;
+    {
+        const DialogWatch watch;
+        picked = items->popup(Fl::event_x(), Fl::event_y());
+    }
     if (picked == nullptr) {
         return;
     }
@@ -113,24 +150,16 @@ void open_console_menu(ConsoleWindow& console)
 
 bool save_console_text(const ConsoleWindow& console, const std::string& path, std::string& why)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        why = std::strerror(errno);
-        return false;
+    std::string text = console_text(console);
+    if (text.empty() || text.back() != '\n') {
+        text += '\n';
     }
-    const std::string text = console_text(console);
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (written && (text.empty() || text.back() != '\n')) {
-        written = std::fputc('\n', file) != EOF;
-    }
-    if (!written) {
-        why = std::strerror(errno);
-    }
-    if (std::fclose(file) != 0 && written) {
-        why = std::strerror(errno);
-        written = false;
-    }
-    return written;
+    return save_file(path, text, why);
+}
+
+void watch_console_end(const std::atomic<int>* end)
+{
+    end_asked = end;
 }
 
 void close_console_menu(ConsoleWindow& console)

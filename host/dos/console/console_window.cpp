@@ -18,6 +18,7 @@
 #include "host/dos/console/console_view.h"
 #include "host/fltk/display.h"
 #include "host/fltk/drop_reader.h"
+#include "host/fltk/placement.h"
 #include "host/intuisup/scale.h"
 
 namespace {
@@ -196,11 +197,10 @@ ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
     if (request.from_top) {
         view->keep_top();
     }
-    window->show();
+    give_program_icon(*window);
+    // The line's position is where the window's outer edge goes.
+    show_at(*window, place.x, place.y);
     keep_input_method_away(*window);
-    // FLTK moves a new window to leave room for a frame that it cannot see
-    // (1 pixel left, 20 above); the line's position is where the window goes.
-    XMoveWindow(fl_display, fl_xid(window), place.x, place.y);
     view->take_focus();
     return console;
 }

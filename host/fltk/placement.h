@@ -1,0 +1,10 @@
+// Where a top-level window first appears: as on the home platform, its
+// outer edge (a window manager's frame included) at the position asked for.
+#pragma once
+
+class Fl_Window;
+
+// Shows a window that was never shown, its outer edge at left,top: on a bare
+// server the window itself is there, under a window manager its frame is.
+// Nothing moves it after it is mapped.
+void show_at(Fl_Window& window, int left, int top);
