@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "host/dos/line_console.h"
 #include "host/dos/program_search.h"
 #include "host/dos/runner_messages.h"
+#include "host/dos/terminal.h"
 #include "host/dos/tool_watch.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
@@ -60,6 +62,11 @@ std::string open_streams(const CommandLine& line, Console& console, ChildStreams
         const std::string failure = open_terminal(console.terminal);
         if (!failure.empty()) {
             return failure;
+        }
+        const int size_error = attach_console_terminal(console.handler, console.window, console.terminal.master);
+        if (size_error != 0) {
+            errno = size_error;
+            return with_reason("cannot open a terminal: the console's size cannot be set on it");
         }
         streams.output = console.terminal.slave;
         streams.error = console.terminal.slave;
@@ -127,7 +134,9 @@ void run_line(Runner& runner, LineRun& run)
     std::fflush(nullptr);   // what the program wrote comes before the tool's output
     adopt_orphans(runner.orphans);
     catch_end_signals(runner.end_signals);
-    const StartedChild child = start_child(run.program.path, argv, run.streams);
+    const bool in_console = run.streams.terminal >= 0;
+    const std::vector<std::string> environment = in_console ? terminal_environment() : std::vector<std::string>();
+    const StartedChild child = start_child(run.program.path, argv, run.streams, in_console ? &environment : nullptr);
     for (int& fd : run.opened) {
         close_descriptor(fd);
     }
