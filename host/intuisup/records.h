@@ -10,8 +10,8 @@
 
 #include "host/exec/ports.h"
 #include "host/intuisup/labels.h"
-#include "ui/layout.h"
 #include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/toolkit_records.h"
 
 class Fl_Widget;
 class Fl_Double_Window;

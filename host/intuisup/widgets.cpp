@@ -304,7 +304,7 @@ TextWidget::TextWidget(Gadget& gadget, Report report, int x, int y, int w, int h
 
 bool TextWidget::takes_drops() const
 {
-    return gadget_.id == GADGET_FILE_DIR;
+    return gadget_.id == DROP_FIELD_ROW;
 }
 
 TextWidget::~TextWidget()
