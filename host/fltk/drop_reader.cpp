@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/fltk/fltk_internals.h"
 #include "host/text/utf8.h"
 
 const char* const DROP_TEXT_TYPES[] = {
@@ -18,9 +19,6 @@ const char* const DROP_TEXT_TYPES[] = {
 };
 
 namespace {
-
-// Fl::e_text between drops, as FLTK leaves it pointing at a buffer of its own.
-char no_text[] = "";
 
 // What a widget of FLTK's own gets of a drop, as a paste.
 constexpr std::size_t PLAIN_CAP = 64 * 1024;
@@ -110,16 +108,7 @@ bool paste_plain(Fl_Widget& widget, const SelectionBytes& read)
         return false;
     }
     std::string text = read.type == XA_STRING ? latin1_to_utf8(read.bytes) : read.bytes;
-    Fl::e_text = text.data();
-    Fl::e_length = static_cast<int>(text.size());
-    Fl::e_clipboard_type = Fl::clipboard_plain_text;
-    const int event = Fl::e_number;
-    Fl::e_number = FL_PASTE;
-    const bool taken = widget.handle(FL_PASTE) != 0;
-    Fl::e_number = event;
-    Fl::e_text = no_text;
-    Fl::e_length = 0;
-    return taken;
+    return deliver_paste(widget, text);
 }
 
 void received(const SelectionBytes& read, void*)
@@ -141,15 +130,14 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
 {
     const Window source = static_cast<Window>(message.data.l[0]);
     const Time time = static_cast<Time>(message.data.l[2]);
-    fl_event_time = time;
+    set_toolkit_event_time(time);
     if (drop.active) {
         say_nothing_dropped("the last drop is still being read");
         send_finished(source, message.window, false);
         return;
     }
     // The widget under the pointer takes the release, as from FLTK.
-    Fl::e_text = no_text;
-    Fl::e_length = 0;
+    clear_event_text();
     Fl_Widget* const widget = Fl::handle(FL_DND_RELEASE, &window) != 0 ? Fl::belowmouse() : nullptr;
     if (widget == nullptr) {
         send_finished(source, message.window, false);
