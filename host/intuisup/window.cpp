@@ -148,7 +148,7 @@ void pump_fltk(MsgPort* port, void* context)
         return;
     }
     Fl::wait(PUMP_SECONDS);
-    set_busy(window, !port->queue.empty());
+    set_busy(window, !port_empty(*port));
 }
 
 // The close gadget and the window manager's close only report. FLTK also

@@ -158,13 +158,22 @@ protected:
         }
     }
 
+    static std::size_t queued(const MsgPort& port)
+    {
+        std::size_t count = 0;
+        for (const MessageLink* link = port.first; link != nullptr; link = link->next) {
+            ++count;
+        }
+        return count;
+    }
+
     // Pumps until `count` messages wait (or a few seconds pass), then a little
     // longer for any that should not come, and takes and replies them all.
     std::vector<Message> messages(std::size_t count)
     {
         MsgPort* port = window_->port;
         const auto end = std::chrono::steady_clock::now() + 5s;
-        while (port->queue.size() < count && std::chrono::steady_clock::now() < end) {
+        while (queued(*port) < count && std::chrono::steady_clock::now() < end) {
             port->pump(port, port->pump_context);
         }
         pump_for(300ms);
