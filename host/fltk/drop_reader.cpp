@@ -169,7 +169,7 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
     }
     drop = {true, source, message.window, widget, target, false};
     Fl::watch_widget_pointer(drop.widget);
-    if (!read_selection(atom("XdndSelection"), wish.type, time, wish.cap, received, nullptr, ended)) {
+    if (!read_selection(atom("XdndSelection"), wish.type, time, wish.cap, wish.answer_seconds, received, nullptr, ended)) {
         Fl::release_widget_pointer(drop.widget);
         drop.active = false;
         say_nothing_dropped("the last paste is still being read");

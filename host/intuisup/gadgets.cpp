@@ -101,9 +101,10 @@ void focus(Fl_Widget* widget)
 
 }  // namespace
 
-GadgetList* build_gadget_list(const GadgetDef* table)
+GadgetList* build_gadget_list(const GadgetDef* table, const ToolkitState& state)
 {
     auto* list = new GadgetList;
+    list->state = &state;
     Fl_Group* const current = Fl_Group::current();
     Fl_Group::current(nullptr);
     bool built = true;

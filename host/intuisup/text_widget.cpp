@@ -13,6 +13,7 @@
 #include "host/intuisup/dropped_path.h"
 #include "host/intuisup/paste.h"
 #include "host/intuisup/records.h"
+#include "host/intuisup/toolkit_state.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ bool TextWidget::wish_drop(const std::vector<Atom>& offered, DropWish& wish)
             return false;
         }
         wish.cap = path_cap(gadget_);
+        wish.answer_seconds = gadget_.list->state->answer_seconds;
         return true;
     }
     wish.type = first_offered(offered, DROP_TEXT_TYPES);
@@ -162,6 +164,7 @@ bool TextWidget::wish_drop(const std::vector<Atom>& offered, DropWish& wish)
         return false;
     }
     wish.cap = field_text_cap(gadget_);
+    wish.answer_seconds = gadget_.list->state->answer_seconds;
     return true;
 }
 
