@@ -18,7 +18,10 @@ namespace {
 constexpr double READ_SECONDS = 10.0;
 constexpr std::size_t READ_BYTES = 64 * 1024 * 1024;
 
+// The process's one reader: both windows' pastes and drops come through the
+// one display, and FLTK's timeouts here carry their own data (cut_off's reason).
 struct Reader {
+    bool handling = false;  // its event handler is in FLTK's list
     Window window = None;   // the requestor: ours alone, never mapped
     Atom property = None;   // where owners put what they send
     Atom incr = None;
@@ -224,9 +227,8 @@ bool make_requestor()
     if (fl_display == nullptr) {
         return false;
     }
-    static bool handling = false;
-    if (!handling) {
-        handling = true;
+    if (!reader.handling) {
+        reader.handling = true;
         Fl::add_system_handler(take_event, nullptr);
     }
     XSetWindowAttributes attributes{};
