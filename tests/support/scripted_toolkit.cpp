@@ -1,6 +1,7 @@
 #include "tests/support/scripted_toolkit.h"
 
-#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
 
 #include "host/exec/registry.h"
 
@@ -8,8 +9,10 @@ namespace {
 
 void queue(MsgPort& port, void* message)
 {
+    // The fuzzers use the script too, without a test framework.
     if (!put_message(port, message)) {
-        ADD_FAILURE() << "no memory to queue a message";
+        std::fputs("scripted toolkit: no memory to queue a message\n", stderr);
+        std::abort();
     }
 }
 
