@@ -1,23 +1,17 @@
-// Any bytes through the console's terminal rules and into its scrollback, in
-// batches as reads from the terminal deliver them: nothing crashes, the line
-// being written and the scrollback stay within their bounds, and every text
-// the console shows is valid UTF-8.
-#include <FL/Fl_Text_Buffer.H>
-
+// Any bytes through the console's terminal screen and into its scrollback,
+// in batches as reads from the terminal deliver them, at a screen size the
+// input picks: nothing crashes, the scrollback stays within its bounds, the
+// cursor stays on the screen, and the text the console shows is valid UTF-8.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "host/dos/console/console_screen.h"
-#include "host/dos/console/console_text.h"
+#include "host/dos/console/terminal_screen.h"
 #include "host/text/utf8.h"
 
 namespace {
-
-constexpr std::size_t SCROLLBACK_SLACK_LINES = 1000;   // the trimming's step
 
 bool valid_utf8(std::string_view text)
 {
@@ -32,43 +26,42 @@ bool valid_utf8(std::string_view text)
     return true;
 }
 
-void check(const ConsoleLine& screen, const ConsoleText& text, const ScreenUpdate& update)
+void check(const TerminalScreen& screen)
 {
-    require(valid_utf8(update.finished) && valid_utf8(update.current), "the update is valid UTF-8");
-    require(screen.cells.size() <= CONSOLE_LINE_CELLS, "the line being written stays within its cells");
-    require(screen.partial.size() < 4, "an unfinished sequence is shorter than a character");
-    require(text.output_lines <= CONSOLE_SCROLLBACK_LINES + SCROLLBACK_SLACK_LINES, "the scrollback is bounded");
-    char* shown = text.text->text();
-    const bool valid = valid_utf8(shown);
-    std::free(shown);
-    require(valid, "the console's text is valid UTF-8");
-    require(text.style->length() == text.text->length(), "one style byte per text byte");
+    require(screen.scrollback.size() <= CONSOLE_SCROLLBACK_LINES, "the scrollback keeps its lines");
+    require(screen.scrollback_cells <= CONSOLE_SCROLLBACK_CELLS, "the scrollback keeps its cells");
+    require(screen.pinned.size() <= screen.header.size(), "only the command line's rows are pinned");
+    require(terminal_cursor_column(screen) < screen.columns, "the cursor is on the screen");
+    require(terminal_cursor_row(screen) < terminal_row_count(screen), "the cursor's row is shown");
 }
 
 }  // namespace
 
-// The first byte sets the batch size (1 to 256 bytes), the rest is the output.
+// The first byte sets the batch size (1 to 256 bytes), the second the
+// screen's rows and columns (1 to 16 and 1 to 16, small so that rows wrap
+// and scroll often); the rest is the output.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) {
+    if (size < 2) {
         return 0;
     }
     const std::size_t batch = static_cast<std::size_t>(data[0]) + 1;
-    const std::string_view output(reinterpret_cast<const char*>(data + 1), size - 1);
-    ConsoleLine screen;
-    ConsoleText text;
-    start_console_text(text, "Kestrilon -1 \"Libs:\"");
+    const int rows = (data[1] >> 4) + 1;
+    const int columns = (data[1] & 0x0F) + 1;
+    const std::string_view output(reinterpret_cast<const char*>(data + 2), size - 2);
+    TerminalScreen screen;
+    start_terminal_screen(screen, rows, columns, "Kestrilon -1 \"Libs:\"");
     for (std::size_t at = 0; at < output.size(); at += batch) {
-        ScreenUpdate update;
-        feed_console(screen, output.substr(at, batch), update);
-        add_console_output(text, update);
-        check(screen, text, update);
+        feed_terminal(screen, output.substr(at, batch));
+        check(screen);
     }
-    ScreenUpdate last;
-    end_console_output(screen, last);
-    add_console_output(text, last);
-    add_console_ending(text, "Kestrilon: ended with return code 5");
-    check(screen, text, last);
-    free_console_text(text);
+    resize_terminal(screen, columns, rows);
+    check(screen);
+    show_terminal_ending(screen, "Kestrilon: ended with return code 5");
+    check(screen);
+    const std::string text = all_terminal_text(screen);
+    require(valid_utf8(text), "the console's text is valid UTF-8");
+    require(valid_utf8(last_output_lines(screen, 5, 200)), "the last lines are valid UTF-8");
+    free_terminal_screen(screen);
     return 0;
 }

@@ -34,6 +34,7 @@ void set_kernel_mask(const std::uint64_t* mask, std::uint64_t* old)
 struct ChildPlan {
     const char* path;
     char* const* argv;
+    char* const* environment;
     ChildStreams streams;
     int error;   // set by the child when it cannot become the tool
 };
@@ -69,7 +70,7 @@ __attribute__((no_sanitize("address", "undefined"))) int become_tool(void* data)
     if (ready) {
         const std::uint64_t none = 0;
         set_kernel_mask(&none, nullptr);
-        execve(plan->path, plan->argv, environ);
+        execve(plan->path, plan->argv, plan->environment);
     }
     plan->error = errno != 0 ? errno : EINVAL;
     _exit(127);
@@ -83,14 +84,22 @@ __attribute__((no_sanitize("address", "undefined"))) int become_tool(void* data)
 // copy to exec at once, was most of a short tool's start. posix_spawn itself
 // cannot be used: it leaves the C library's own signals ignored in the child,
 // and it cannot give the child a controlling terminal.
-StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams)
+StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams,
+                         const std::vector<std::string>* environment)
 {
     std::vector<char*> vector;
     for (const std::string& word : argv) {
         vector.push_back(const_cast<char*>(word.c_str()));
     }
     vector.push_back(nullptr);
-    ChildPlan plan{path.c_str(), vector.data(), streams, 0};
+    std::vector<char*> variables;
+    if (environment != nullptr) {
+        for (const std::string& variable : *environment) {
+            variables.push_back(const_cast<char*>(variable.c_str()));
+        }
+        variables.push_back(nullptr);
+    }
+    ChildPlan plan{path.c_str(), vector.data(), environment != nullptr ? variables.data() : environ, streams, 0};
 
     void* stack = mmap(nullptr, CHILD_STACK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
                        -1, 0);

@@ -22,7 +22,9 @@ struct StartedChild {
     int error;   // errno of the failure
 };
 
-StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams);
+// `environment` replaces the program's own when it is not null.
+StartedChild start_child(const std::string& path, const std::vector<std::string>& argv, ChildStreams streams,
+                         const std::vector<std::string>* environment = nullptr);
 
 // Why `path` could not be started with the failure `error`: its text, or for
 // a script whose interpreter (its "#!" line) cannot be run, that interpreter

@@ -15,6 +15,7 @@
 #include "host/dos/line_streams.h"
 #include "host/dos/program_search.h"
 #include "host/dos/runner_messages.h"
+#include "host/dos/terminal.h"
 #include "host/dos/tool_watch.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
@@ -70,7 +71,9 @@ std::int32_t run_command_line(Runner& runner, const char* text)
         std::fflush(nullptr);   // what the program wrote comes before the tool's output
         adopt_orphans();
         catch_end_signals();
-        const StartedChild child = start_child(program.path, argv, streams);
+        const bool in_console = streams.terminal >= 0;
+        const std::vector<std::string> environment = in_console ? terminal_environment() : std::vector<std::string>();
+        const StartedChild child = start_child(program.path, argv, streams, in_console ? &environment : nullptr);
         for (int& fd : opened) {
             close_descriptor(fd);
         }

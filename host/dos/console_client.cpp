@@ -14,6 +14,12 @@ Register pump_console(Library* handler, ConsoleWindow* window, int output, int w
                            static_cast<Register>(wait_ms), static_cast<Register>(static_cast<std::intptr_t>(wake))});
 }
 
+int attach_console_terminal(Library* handler, ConsoleWindow* window, int terminal)
+{
+    return static_cast<int>(call_operation(handler, console_lvo::ATTACH_TERMINAL,
+                                           {reg(window), static_cast<Register>(static_cast<std::intptr_t>(terminal))}));
+}
+
 void show_console_ending(Library* handler, ConsoleWindow* window, const std::string& text)
 {
     call_operation(handler, console_lvo::SHOW_ENDING, {reg(window), reg(text.c_str())});

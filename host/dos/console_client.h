@@ -13,6 +13,8 @@ ConsoleWindow* open_console(Library* handler, const ConsoleWindowRequest& reques
 // One round of the console's events, showing what `output` delivers; the
 // wait ends early when `wake` (-1: none) becomes readable.
 Register pump_console(Library* handler, ConsoleWindow* window, int output, int wake, int wait_ms);
+// The terminal's master side for the console (see ATTACH_TERMINAL): 0, or an errno.
+int attach_console_terminal(Library* handler, ConsoleWindow* window, int terminal);
 void show_console_ending(Library* handler, ConsoleWindow* window, const std::string& text);
 void close_console(Library* handler, ConsoleWindow* window);
 // Has the handler close its dialogs once `end` turns non-zero.

@@ -21,6 +21,7 @@ struct ConsoleWindowRequest {
     int height;
     const char* title;
     const char* command_line;   // shown first, set apart from the tool's output
+    bool from_top = false;      // the view stays at the first line instead of following the last
 };
 
 // The handler's window record; the runner only passes it back.
@@ -51,12 +52,19 @@ constexpr Operation LAST_OUTPUT{-54, {A0, A1, D0, D1}, D0};
 // that is open then (its menu, a question) is closed at once, so that the
 // runner can act on it. Once, after the handler is opened.
 constexpr Operation WATCH_END{-60, {A0}};
+// window, the master side of the tool's terminal (before the tool starts):
+// the console sets the terminal's size to its own, now and whenever it
+// changes, and sends it what is typed or pasted into the console until the
+// output ends or the ending is shown. Result: 0, or the errno of a size
+// that could not be set.
+constexpr Operation ATTACH_TERMINAL{-66, {A0, D0}, D0};
 }  // namespace console_lvo
 
 // The operations in vector order: the handler's vector table is checked against this list.
 inline constexpr std::int32_t console_vector_order[] = {console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE,
                                                         console_lvo::SHOW_ENDING, console_lvo::CLOSE_CONSOLE,
-                                                        console_lvo::LAST_OUTPUT, console_lvo::WATCH_END};
+                                                        console_lvo::LAST_OUTPUT, console_lvo::WATCH_END,
+                                                        console_lvo::ATTACH_TERMINAL};
 
 // How much of a line LAST_OUTPUT gives, in bytes of UTF-8.
 constexpr std::size_t CONSOLE_LINE_WIDTH = 200;

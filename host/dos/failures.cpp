@@ -9,7 +9,9 @@ namespace {
 
 constexpr int CLOSE_POLL_MS = 100;
 // The summary console: where and how the launch's own consoles open.
-constexpr ConsoleWindowRequest SUMMARY_REQUEST{0, 0, 640, 250, "KestrilonGUI", ""};
+// It opens at its top, where the count stands.
+constexpr ConsoleWindowRequest SUMMARY_REQUEST{0, 0, 640, 250, "KestrilonGUI", "", true};
+constexpr const char* CLOSING_LINE = "Close this window to end KestrilonGUI.";
 
 void wait_until_closed(Library* handler, ConsoleWindow* window)
 {
@@ -39,6 +41,7 @@ void show_failures(Failures& failures, Library* console_handler)
         return;
     }
     if (failures.lines.size() == 1 && failures.held != nullptr) {
+        show_console_ending(failures.held_handler, failures.held, CLOSING_LINE);
         wait_until_closed(failures.held_handler, failures.held);
         close_held(failures);
         return;
@@ -129,7 +132,7 @@ std::string failure_text(const Failures& failures)
         }
         text += "\n";
     }
-    return text + "Close this window to end KestrilonGUI.";
+    return text + CLOSING_LINE;
 }
 
 void finish_failures(Failures& failures, Library* console_handler)

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "host/dos/console_client.h"
 #include "host/dos/runner_messages.h"
 #include "host/text/utf8.h"
 
@@ -36,6 +39,11 @@ std::string open_streams(const CommandLine& line, Console& console, ChildStreams
         const std::string failure = open_terminal(console.terminal);
         if (!failure.empty()) {
             return failure;
+        }
+        const int size_error = attach_console_terminal(console.handler, console.window, console.terminal.master);
+        if (size_error != 0) {
+            errno = size_error;
+            return with_reason("cannot open a terminal: the console's size cannot be set on it");
         }
         streams.output = console.terminal.slave;
         streams.error = console.terminal.slave;

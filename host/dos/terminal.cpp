@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+extern char** environ;
+
 namespace {
 
 std::string failed(const char* what)
@@ -29,15 +31,17 @@ std::string open_terminal(Terminal& terminal)
     if (terminal.slave < 0) {
         return failed(name);
     }
-    // Left as they are, the settings would turn each line feed into CR LF
-    // and echo what the console sends: the console would show neither as
-    // the tool wrote it.
+    // A terminal's usual line discipline, whatever the kernel's defaults: lines
+    // edited and echoed (UTF-8 aware), Ctrl-C, Ctrl-Z and Ctrl-\\ as signals,
+    // a line feed written as CR LF.
     struct termios settings = {};
     if (tcgetattr(terminal.slave, &settings) != 0) {
         return failed("its settings cannot be read");
     }
-    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    settings.c_iflag |= ICRNL | IXON | IUTF8;
+    settings.c_oflag |= OPOST | ONLCR;
+    settings.c_lflag |= ISIG | ICANON | IEXTEN | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE;
+    settings.c_cc[VERASE] = 0x7F;   // what the console's Backspace sends
     if (tcsetattr(terminal.slave, TCSANOW, &settings) != 0) {
         return failed("its settings cannot be changed");
     }
@@ -47,4 +51,17 @@ std::string open_terminal(Terminal& terminal)
         return failed("it cannot be read without waiting");
     }
     return {};
+}
+
+std::vector<std::string> terminal_environment()
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (!variable.starts_with("TERM=") && !variable.starts_with("COLUMNS=") && !variable.starts_with("LINES=")) {
+            environment.emplace_back(variable);
+        }
+    }
+    environment.emplace_back(std::string("TERM=") + CONSOLE_TERMINAL_TYPE);
+    return environment;
 }

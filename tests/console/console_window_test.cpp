@@ -5,21 +5,26 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/dos/command_runner.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
+#include "tests/support/owner_process.h"
 #include "tests/support/tools.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
@@ -30,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 const std::string CON = " >CON:0/0/640/250/KestrilonGUI";
+// A failed line's console at the program's end: it waits to be closed.
+const std::string CLOSING = "\nClose this window to end KestrilonGUI.";
 
 // The user's side: a connection of its own, used by one thread only.
 class User {
@@ -69,8 +76,32 @@ public:
     // All of the console's text, by the user's way: select all and copy.
     std::string copy_all(Window window)
     {
-        keys(window, "ctrl+a ctrl+shift+c");
+        keys(window, "ctrl+shift+a ctrl+shift+c");
         return clipboard();
+    }
+
+    // The text once it ends with `last`, or as it is after a few seconds.
+    std::string copy_when_ended(Window window, const std::string& last)
+    {
+        const auto end = Clock::now() + 5s;
+        std::string text = copy_all(window);
+        while (!text.ends_with(last) && Clock::now() < end) {
+            std::this_thread::sleep_for(50ms);
+            text = copy_all(window);
+        }
+        return text;
+    }
+
+    // The text once it holds `part`, or as it is after a few seconds.
+    std::string copy_when_shown(Window window, const std::string& part)
+    {
+        const auto end = Clock::now() + 5s;
+        std::string text = copy_all(window);
+        while (text.find(part) == std::string::npos && Clock::now() < end) {
+            std::this_thread::sleep_for(50ms);
+            text = copy_all(window);
+        }
+        return text;
     }
 
     std::string clipboard() { return read_clipboard(display_); }
@@ -211,7 +242,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
         if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
             run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
         }
-        text = person.copy_all(window);
+        text = person.copy_when_ended(window, CLOSING);
         person.request_close(window);
     });
     const std::string line = "Kestrilon -1 -a -s -f -o -v \"Libs:\"" + CON;
@@ -229,7 +260,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
                     "M\xC3\xBCll \xC3\xA4 bold\n"
                     "progress 100%\n"
                     "tab     stop\n"
-                    "Kestrilon: ended with return code 2");
+                    "Kestrilon: ended with return code 2" + CLOSING);
 }
 
 // The menu's entries, in rows of this many pixels at 1x.
@@ -250,7 +281,7 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
         ASSERT_NE(window, 0u) << "the console window did not appear";
-        std::this_thread::sleep_for(300ms);
+        person.copy_when_ended(window, CLOSING);
         menu_seen = person.open_menu(window, 100, 60);
         person.choose(window, 100, 60, MENU_SELECT_ALL, MENU_ROW);
         if (person.open_menu(window, 100, 60)) {
@@ -275,7 +306,8 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
     user.join();
     ASSERT_EQ(chdir("/"), 0);
     EXPECT_TRUE(menu_seen);
-    const std::string text = line + "\nKestrilon 1.0: scanning Libs:\nM\xC3\xBCll\nKestrilon: ended with return code 2";
+    const std::string text =
+        line + "\nKestrilon 1.0: scanning Libs:\nM\xC3\xBCll\nKestrilon: ended with return code 2" + CLOSING;
     EXPECT_EQ(copied, text);
     EXPECT_TRUE(chooser_seen);
     std::ifstream file(saved, std::ios::binary);
@@ -295,14 +327,13 @@ TEST_F(ConsoleWindowTest, CtrlCInTheConsoleBreaksTheTool)
         ASSERT_NE(window, 0u) << "the console window did not appear";
         std::this_thread::sleep_for(300ms);
         person.keys(window, "ctrl+c");
-        std::this_thread::sleep_for(500ms);
-        text = person.copy_all(window);
+        text = person.copy_when_ended(window, CLOSING);
         person.request_close(window);
     });
     EXPECT_EQ(run("Kestrilon -1" + CON), 0);
     end_program();
     user.join();
-    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: ended by signal 2 (Interrupt)");
+    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: ended by signal 2 (Interrupt)" + CLOSING);
 }
 
 TEST_F(ConsoleWindowTest, AToolThatEndsWellClosesItsConsole)
@@ -374,7 +405,7 @@ TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
         person.keys(window, "ctrl+c");
         do {
             text = person.copy_all(window);
-        } while (!text.ends_with(ending) && Clock::now() - start < 3s);
+        } while (text.find(ending) == std::string::npos && Clock::now() - start < 3s);
         taken = Clock::now() - start;
         person.request_close(window);
     });
@@ -383,8 +414,338 @@ TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
     user.join();
     // The tool may be stopped in the middle of a line; the ending has a line of its own.
     EXPECT_NE(text.find("endless output\n"), std::string::npos);
-    EXPECT_TRUE(text.ends_with("\n" + ending)) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
+    EXPECT_NE(text.find("\n" + ending), std::string::npos) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
     EXPECT_LT(taken, 1500ms);
+}
+
+}  // namespace
+
+namespace {
+
+// The console as a terminal, with real programs: what is typed reaches
+// /dev/tty through a terminal's line discipline, and the terminal says the
+// console's size and type.
+TEST_F(ConsoleWindowTest, ALineTypedIntoTheConsoleIsReadFromTheTerminal)
+{
+    write_tool("IFS= read -r line </dev/tty\n"
+               "echo \"got: $line\"\n"
+               "echo \"TERM=$TERM COLUMNS=${COLUMNS-unset}\"\n"
+               "stty size </dev/tty\n"
+               "stty -a </dev/tty | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo|iutf8|isig|opost|onlcr|icrnl)' | tr '\\n' ' '\n"
+               "echo\n"
+               "printf '%300s\\n' '' | tr ' ' x\n"
+               "exit 3\n");
+    std::string text;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(300ms);
+        person.keys(window, "shift+End");
+        EXPECT_EQ(xdotool_type(XvfbSuite::server->display(), 10, "h\xC3\xA9llo there"), 0);
+        person.keys(window, "Return");
+        text = person.copy_when_ended(window, CLOSING);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    // Echoed as typed, then read as a line.
+    EXPECT_NE(text.find("\nh\xC3\xA9llo there\ngot: h\xC3\xA9llo there\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nTERM=xterm-256color COLUMNS=unset\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nicrnl iutf8 opost onlcr isig icanon echo\n"), std::string::npos) << text;
+    int rows = 0;
+    int columns = 0;
+    const std::size_t size_at = text.find("COLUMNS=unset\n");
+    ASSERT_NE(size_at, std::string::npos);
+    ASSERT_EQ(std::sscanf(text.c_str() + size_at + 14, "%d %d", &rows, &columns), 2) << text;
+    // 250 pixels high and 640 wide less the scroll bar, at Courier 12.
+    EXPECT_GE(rows, 12);
+    EXPECT_LE(rows, 21);
+    EXPECT_GE(columns, 70);
+    EXPECT_LE(columns, 100);
+    // The 300-character line wraps at the size the terminal told.
+    const std::string full_row(static_cast<std::size_t>(columns), 'x');
+    const std::string rest(static_cast<std::size_t>(300 % columns), 'x');
+    EXPECT_NE(text.find("\n" + full_row + "\n" + full_row + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n" + rest + "\nKestrilon: ended with return code 3"), std::string::npos) << text;
+}
+
+// Full-screen programs as in xterm: each draws its screen (seen while it
+// runs), takes its keys and quits; the main screen comes back after it. The
+// tool's standard input is NIL:, so those that read their keys from
+// standard input (top, vim) are given the terminal, as a scanner would.
+struct FullScreenCase {
+    const char* name;
+    const char* command;
+    const char* drawn;   // on its screen while it runs
+    const char* page;    // keys that page on, and what is shown then; empty: none
+    const char* paged;
+    const char* quit;    // keys that quit it
+    bool alternate;      // its screen is the alternate one, gone when it quits
+};
+
+const FullScreenCase full_screen_cases[] = {
+    {"less", "seq 1 500 | less", "\n10\n", "space", "\n25\n", "q", true},
+    {"top", "top -d 1 </dev/tty", "PID USER", "", "", "q", false},
+    {"vim", "vim.tiny -u NONE -i NONE -N </dev/tty", "\n~\n~\n", "", "", "colon q Return", true},
+};
+
+TEST_F(ConsoleWindowTest, FullScreenProgramsDrawAndQuit)
+{
+    for (const FullScreenCase& c : full_screen_cases) {
+        SCOPED_TRACE(c.name);
+        write_tool(std::string(c.command) + "\necho \"ended $?\"\nexit 4\n");
+        std::string running;
+        std::string paged;
+        std::string text;
+        std::thread user([&] {
+            User person;
+            ASSERT_TRUE(person.connected());
+            const Window window = person.find_window("KestrilonGUI");
+            ASSERT_NE(window, 0u) << "the console window did not appear";
+            running = person.copy_when_shown(window, c.drawn);
+            if (c.page[0] != '\0') {
+                person.keys(window, c.page);
+                paged = person.copy_when_shown(window, c.paged);
+            }
+            person.keys(window, c.quit);
+            text = person.copy_when_ended(window, CLOSING);
+            person.request_close(window);
+        });
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        end_program();
+        user.join();
+        EXPECT_NE(running.find(c.drawn), std::string::npos) << running;
+        EXPECT_NE(paged.find(c.paged), std::string::npos) << paged;
+        const std::string after = "\nended 0\nKestrilon: ended with return code 4" + CLOSING;
+        if (c.alternate) {
+            // The main screen has only what came after it.
+            EXPECT_EQ(text, "Kestrilon -1" + CON + after);
+        } else {
+            EXPECT_TRUE(text.ends_with(after)) << text;
+        }
+    }
+}
+
+// Rows of pixels with anything but the background on them, in bands.
+struct InkBand {
+    int top;
+    int bottom;   // past the last
+};
+
+std::vector<InkBand> ink_bands(XImage* image, int width, int height)
+{
+    std::vector<InkBand> bands;
+    bool open = false;
+    for (int y = 0; y < height; ++y) {
+        bool ink = false;
+        for (int x = 0; x < width - 20 && !ink; ++x) {
+            ink = (XGetPixel(image, x, y) & 0xFFFFFF) != 0xFFFFFF;
+        }
+        if (ink && !open) {
+            bands.push_back({y, y + 1});
+        } else if (ink) {
+            bands.back().bottom = y + 1;
+        }
+        open = ink;
+    }
+    return bands;
+}
+
+// What the console draws: SGR red in red, and CJK characters with their own
+// glyphs from a fallback font (missing-glyph boxes would all look alike).
+TEST_F(ConsoleWindowTest, DrawsColoursAndCharactersTheFontLacks)
+{
+    write_tool("printf '\\033[31mRED RED RED RED\\033[0m\\n'\n"
+               "printf '\\344\\270\\255\\344\\270\\255\\344\\270\\255\\344\\270\\255\\n'\n"
+               "printf '\\346\\226\\207\\346\\226\\207\\346\\226\\207\\346\\226\\207\\n'\n"
+               "exit 5\n");
+    long red = 0;
+    std::vector<InkBand> bands;
+    long differing = 0;
+    long cjk_ink = 0;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        person.copy_when_ended(window, CLOSING);
+        // A click ends the selection that the copy made, and the console is drawn again.
+        person.click(window, 300, 200, 1);
+        std::this_thread::sleep_for(300ms);
+        if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
+            run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
+        }
+        Display* display = XOpenDisplay(XvfbSuite::server->display().c_str());
+        ASSERT_NE(display, nullptr);
+        XImage* image = XGetImage(display, window, 0, 0, 640, 250, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        for (int y = 0; y < 250; ++y) {
+            for (int x = 0; x < 620; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                red += ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90 ? 1 : 0;
+            }
+        }
+        bands = ink_bands(image, 640, 250);
+        // The command line, the red row, then the two CJK rows.
+        if (bands.size() >= 4) {
+            const int height = std::min(bands[2].bottom - bands[2].top, bands[3].bottom - bands[3].top);
+            for (int dy = 0; dy < height; ++dy) {
+                for (int x = 0; x < 200; ++x) {
+                    const bool first = (XGetPixel(image, x, bands[2].top + dy) & 0xFFFFFF) != 0xFFFFFF;
+                    const bool second = (XGetPixel(image, x, bands[3].top + dy) & 0xFFFFFF) != 0xFFFFFF;
+                    cjk_ink += first ? 1 : 0;
+                    differing += first != second ? 1 : 0;
+                }
+            }
+        }
+        XDestroyImage(image);
+        XCloseDisplay(display);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    EXPECT_GT(red, 100) << "red pixels";
+    ASSERT_GE(bands.size(), 4u);
+    EXPECT_GT(cjk_ink, 100);
+    EXPECT_GT(differing, 50) << "the two CJK rows look alike: boxes?";
+}
+
+}  // namespace
+
+namespace {
+
+// A console made larger tells its scanner the new size (SIGWINCH).
+TEST_F(ConsoleWindowTest, AResizedConsoleTellsTheToolItsNewSize)
+{
+    write_tool("trap 'echo \"size $(stty size </dev/tty)\"' WINCH\n"
+               "echo \"ready $(stty size </dev/tty)\"\n"
+               "i=0; while [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n");
+    std::string before;
+    std::string after;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        before = person.copy_when_shown(window, "ready ");
+        EXPECT_EQ(xdotool(XvfbSuite::server->display(), {"windowsize", std::to_string(window), "900", "400"}), 0);
+        after = person.copy_when_shown(window, "\nsize ");
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    user.join();
+    int rows = 0;
+    int columns = 0;
+    int new_rows = 0;
+    int new_columns = 0;
+    ASSERT_EQ(std::sscanf(before.c_str() + before.find("ready ") + 6, "%d %d", &rows, &columns), 2) << before;
+    ASSERT_NE(after.find("\nsize "), std::string::npos) << after;
+    ASSERT_EQ(std::sscanf(after.c_str() + after.find("\nsize ") + 6, "%d %d", &new_rows, &new_columns), 2) << after;
+    EXPECT_GT(new_rows, rows);
+    EXPECT_GT(new_columns, columns);
+    // Closing the running line's console was a break of the launch.
+    EXPECT_TRUE(break_pending());
+    end_program();
+    set_signal(0, SIGBREAKF_CTRL_C);
+}
+
+}  // namespace
+
+namespace {
+
+// A paste goes to the scanner's terminal as typed text: Ctrl-Shift-V from
+// the clipboard, the middle button from the primary selection.
+TEST_F(ConsoleWindowTest, PastedTextReachesTheTerminal)
+{
+    write_tool("IFS= read -r first </dev/tty\nIFS= read -r second </dev/tty\n"
+               "echo \"read: $first|$second\"\nexit 6\n");
+    OwnerProcess clipboard;
+    OwnerProcess primary;
+    ASSERT_TRUE(clipboard.start(SELECTION_OWNER, {"CLIPBOARD", "string", "from the clipboard"}));
+    ASSERT_TRUE(primary.start(SELECTION_OWNER, {"PRIMARY", "string", "from the primary"}));
+    const auto idle = [] { std::this_thread::sleep_for(10ms); };
+    ASSERT_EQ(clipboard.next_line(idle, 5s), "ready");
+    ASSERT_EQ(primary.next_line(idle, 5s), "ready");
+    std::string text;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        std::this_thread::sleep_for(300ms);
+        // Each owner says when it has sent its text; then the line is ended.
+        person.click(window, 300, 200, 2);
+        EXPECT_EQ(primary.next_line(idle, 5s).rfind("sent ", 0), 0u);
+        person.keys(window, "Return");
+        person.keys(window, "ctrl+shift+v");
+        EXPECT_EQ(clipboard.next_line(idle, 5s).rfind("sent ", 0), 0u);
+        person.keys(window, "Return");
+        text = person.copy_when_ended(window, CLOSING);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    EXPECT_NE(text.find("\nread: from the primary|from the clipboard\n"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The summary of several failed lines opens at its top, where the count stands
+// (drawn in the command line's blue), though its text is longer than the window.
+TEST_F(ConsoleWindowTest, TheFailureSummaryOpensAtItsTop)
+{
+    write_tool("for i in 1 2 3 4 5 6; do echo \"line $i\"; done\nexit 2\n");
+    std::string text;
+    long blue = 0;
+    long red = 0;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const auto end = Clock::now() + 20s;
+        Window window = 0;
+        while (text.rfind("KestrilonGUI: 3 of 3 lines failed", 0) != 0 && Clock::now() < end) {
+            window = person.find_window("KestrilonGUI");
+            text = window != 0 ? person.copy_all(window) : "";
+        }
+        ASSERT_NE(window, 0u);
+        person.click(window, 300, 200, 1);
+        std::this_thread::sleep_for(300ms);
+        if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
+            run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
+        }
+        Display* display = XOpenDisplay(XvfbSuite::server->display().c_str());
+        ASSERT_NE(display, nullptr);
+        XImage* image = XGetImage(display, window, 0, 0, 600, 12, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 600; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned long r = (pixel >> 16) & 0xFF;
+                const unsigned long g = (pixel >> 8) & 0xFF;
+                const unsigned long b = pixel & 0xFF;
+                blue += b > 80 && r < 60 && g < 60 ? 1 : 0;
+                red += r > 80 && g < 60 && b < 60 ? 1 : 0;
+            }
+        }
+        XDestroyImage(image);
+        XCloseDisplay(display);
+        person.request_close(window);
+    });
+    for (int line = 0; line < 3; ++line) {
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    }
+    end_program();
+    user.join();
+    EXPECT_TRUE(text.ends_with(CLOSING)) << text;
+    EXPECT_GT(blue, 50) << "the first row is not the count";
+    EXPECT_EQ(red, 0);
 }
 
 }  // namespace

@@ -449,7 +449,7 @@ TEST_F(EndToEnd, AFailingSystemCallIsActedOnAndSaid)
             std::this_thread::sleep_for(300ms);
             XSetInputFocus(display_, console, RevertToParent, CurrentTime);
             XSync(display_, False);
-            keys("ctrl+a ctrl+shift+c");
+            keys("ctrl+shift+a ctrl+shift+c");
             EXPECT_NE(read_clipboard(display_).find(c.said), std::string::npos);
             request_close(console);
         }

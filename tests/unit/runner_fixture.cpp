@@ -29,7 +29,8 @@ std::string read_file(const std::string& path)
 StandInConsole::StandInConsole()
     : library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION,
               {console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE, console_lvo::SHOW_ENDING,
-               console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT, console_lvo::WATCH_END})
+               console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT, console_lvo::WATCH_END,
+               console_lvo::ATTACH_TERMINAL})
 {
     library.respond = [this](OsCall& call) { return respond(call); };
     library.install();
@@ -83,6 +84,10 @@ Register StandInConsole::pump(int fd, int wait_ms)
         }
         if (got == 0 || (got < 0 && errno != EAGAIN)) {
             events |= CONSOLE_OUTPUT_ENDED;
+        }
+        // The terminal writes each line feed as CR LF; the stand-in keeps lines.
+        for (std::size_t at = output.find("\r\n"); at != std::string::npos; at = output.find("\r\n", at)) {
+            output.erase(at, 1);
         }
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms < 10 ? wait_ms : 10));

@@ -1,12 +1,14 @@
 // console.handler: the library record and its vectors, each reading its
 // arguments by its operation's record in host/dos/console_handler.h.
 // Honours: every field of ConsoleWindowRequest, the output descriptor, the
-// longest wait and the wake descriptor of PUMP_CONSOLE, and the ending's text. A null window or text
+// longest wait and the wake descriptor of PUMP_CONSOLE, the ending's text,
+// and the terminal of ATTACH_TERMINAL. A null window or text
 // is ignored.
 #include "host/dos/console/console_menu.h"
 #include "host/dos/console/console_window.h"
 #include "host/exec/library.h"
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -62,7 +64,7 @@ Register lvo_last_output(OsCall& call)
     if (console == nullptr || buffer == nullptr || size == 0) {
         return 0;
     }
-    const std::string lines = last_output_lines(console->text, argument(call, console_lvo::LAST_OUTPUT, 3), CONSOLE_LINE_WIDTH);
+    const std::string lines = last_output_lines(console->screen, argument(call, console_lvo::LAST_OUTPUT, 3), CONSOLE_LINE_WIDTH);
     // Whole lines only, the newest kept when the buffer is short.
     std::size_t start = 0;
     while (lines.size() - start >= size) {
@@ -80,6 +82,13 @@ Register lvo_watch_end(OsCall& call)
     return 0;
 }
 
+Register lvo_attach_terminal(OsCall& call)
+{
+    ConsoleWindow* console = window_of(call, console_lvo::ATTACH_TERMINAL);
+    const int terminal = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::ATTACH_TERMINAL, 1)));
+    return console != nullptr && terminal >= 0 ? static_cast<Register>(attach_console_terminal(*console, terminal)) : EBADF;
+}
+
 constexpr LibraryVector console_vectors[] = {
     {console_lvo::OPEN_CONSOLE, lvo_open_console},
     {console_lvo::PUMP_CONSOLE, lvo_pump_console},
@@ -87,6 +96,7 @@ constexpr LibraryVector console_vectors[] = {
     {console_lvo::CLOSE_CONSOLE, lvo_close_console},
     {console_lvo::LAST_OUTPUT, lvo_last_output},
     {console_lvo::WATCH_END, lvo_watch_end},
+    {console_lvo::ATTACH_TERMINAL, lvo_attach_terminal},
 };
 static_assert(lists_in_vector_order(console_vectors, console_vector_order));
 

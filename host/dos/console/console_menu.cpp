@@ -3,8 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Menu_Item.H>
-#include <FL/Fl_Text_Buffer.H>
-#include <FL/Fl_Text_Display.H>
 #include <FL/fl_ask.H>
 
 #include <cerrno>
@@ -59,7 +57,7 @@ struct DialogWatch {
 
 void select_all(ConsoleWindow& console)
 {
-    console.text.text->select(0, console.text.text->length());
+    select_all_console(console);
 }
 
 void save_chosen(ConsoleWindow& console, const char* path)
@@ -117,21 +115,20 @@ void choose_file(ConsoleWindow& console)
 
 void copy_console_selection(ConsoleWindow& console)
 {
-    char* selected = console.text.text->selection_text();
-    if (selected[0] != '\0') {
-        Fl::copy(selected, static_cast<int>(std::strlen(selected)), 1);
+    const std::string selected = console_selection(console);
+    if (!selected.empty()) {
+        Fl::copy(selected.c_str(), static_cast<int>(selected.size()), 1);
     }
-    std::free(selected);
 }
 
 void open_console_menu(ConsoleWindow& console)
 {
     const auto size = static_cast<Fl_Fontsize>(scaled(FL_NORMAL_SIZE));
-    const int copy_flags = console.text.text->selected() != 0 ? 0 : FL_MENU_INACTIVE;
+    const int copy_flags = console_selection(console).empty() ? FL_MENU_INACTIVE : 0;
     // The shortcuts are those of the view's keys, shown beside the entries.
     const Fl_Menu_Item items[] = {
         {"Copy", FL_CTRL + FL_SHIFT + 'c', nullptr, nullptr, copy_flags, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
-        {"Select all", FL_CTRL + 'a', nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
+        {"Select all", FL_CTRL + FL_SHIFT + 'a', nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
         {"Save output as...", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
         {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
     };
@@ -153,9 +150,7 @@ void open_console_menu(ConsoleWindow& console)
 
 bool save_console_text(const ConsoleWindow& console, const std::string& path, std::string& why)
 {
-    char* shown = console.text.text->text();
-    std::string text = shown;
-    std::free(shown);
+    std::string text = console_text(console);
     if (text.empty() || text.back() != '\n') {
         text += '\n';
     }

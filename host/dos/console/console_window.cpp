@@ -2,17 +2,20 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Text_Display.H>
+#include <FL/fl_ask.H>
 #include <FL/x.H>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
 
+#include "host/dos/console/cell_fonts.h"
 #include "host/dos/console/console_input_method.h"
 #include "host/dos/console/console_menu.h"
+#include "host/dos/console/console_view.h"
 #include "host/fltk/display.h"
 #include "host/fltk/drop_reader.h"
 #include "host/fltk/placement.h"
@@ -24,80 +27,8 @@ namespace {
 // room for the window's events and its drawing.
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 constexpr std::size_t READ_BATCH = 4 * READ_CHUNK;
-
-constexpr Fl_Font OUTPUT_FONT = FL_COURIER;
-constexpr Fl_Fontsize OUTPUT_FONT_SIZE = 12;
-
-//                                                    colour           font                  size at 1x
-const Fl_Text_Display::Style_Table_Entry styles[] = {
-    /* STYLE_OUTPUT  */ {FL_FOREGROUND_COLOR, OUTPUT_FONT, OUTPUT_FONT_SIZE, 0},
-    /* STYLE_COMMAND */ {FL_DARK_BLUE, FL_COURIER_BOLD, OUTPUT_FONT_SIZE, 0},
-    /* STYLE_NOTE    */ {FL_DARK_RED, FL_COURIER_BOLD, OUTPUT_FONT_SIZE, 0},
-};
-static_assert(std::size(styles) == STYLE_NOTE - STYLE_OUTPUT + 1);
-
-// The styles at the display's scale; the views keep a pointer to them. The
-// factor is the process's one, so they are the same for every console.
-const Fl_Text_Display::Style_Table_Entry* scaled_styles()
-{
-    static Fl_Text_Display::Style_Table_Entry table[std::size(styles)];
-    for (std::size_t i = 0; i < std::size(styles); ++i) {
-        table[i] = styles[i];
-        table[i].size = static_cast<Fl_Fontsize>(scaled(styles[i].size));
-    }
-    return table;
-}
-
-bool is_break_key()
-{
-    return (Fl::event_state() & FL_CTRL) != 0 && (Fl::event_state() & FL_SHIFT) == 0
-           && Fl::event_key() == 'c';
-}
-
-bool is_copy_key()
-{
-    const int state = Fl::event_state();
-    return (state & FL_CTRL) != 0
-           && (Fl::event_key() == FL_Insert || ((state & FL_SHIFT) != 0 && Fl::event_key() == 'c'));
-}
-
-// The text view: Ctrl-C is the break key, as on the platform's console;
-// Ctrl-Shift-C and Ctrl-Insert copy the selection to the clipboard; the
-// right mouse button opens the console's menu.
-class ConsoleView : public Fl_Text_Display {
-public:
-    ConsoleView(int x, int y, int w, int h, ConsoleWindow& console)
-        : Fl_Text_Display(x, y, w, h), console_(console)
-    {
-    }
-
-    int handle(int event) override
-    {
-        if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
-            if (is_break_key()) {
-                console_.events |= CONSOLE_BREAK;
-                return 1;
-            }
-            if (is_copy_key()) {
-                copy_console_selection(console_);
-                return 1;
-            }
-        }
-        if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE) {
-            open_console_menu(console_);
-            return 1;
-        }
-        return Fl_Text_Display::handle(event);
-    }
-
-    // Whether the last line is in view: new output then keeps it in view.
-    bool at_end() const { return mTopLineNum + mNVisibleLines > mNBufferLines; }
-    // Scrolling past the end stops at the last line.
-    void show_end() { scroll(mNBufferLines + 1, mHorizOffset); }
-
-private:
-    ConsoleWindow& console_;
-};
+// Typed or pasted bytes that the tool has not read yet, at most.
+constexpr std::size_t TYPED_MOST = 64 * 1024;
 
 // FLTK takes a DestroyNotify for a window it no longer knows for a sign
 // that the input method's server went away, and opens and closes an input
@@ -123,43 +54,96 @@ void on_close(Fl_Widget* widget, void* data)
     widget->hide();
 }
 
-// Everything that the output descriptor holds now, up to one batch, shown
-// with one edit of the text.
+void stop_writing(ConsoleWindow& console)
+{
+    if (console.writing) {
+        Fl::remove_fd(console.terminal, FL_WRITE);
+        console.writing = false;
+    }
+}
+
+void write_typed(ConsoleWindow& console);
+
+void on_writable(int, void* data)
+{
+    write_typed(*static_cast<ConsoleWindow*>(data));
+}
+
+// As much as the terminal takes now; the rest when it has room.
+void write_typed(ConsoleWindow& console)
+{
+    while (!console.typed.empty()) {
+        const ssize_t taken = write(console.terminal, console.typed.data(), console.typed.size());
+        if (taken > 0) {
+            console.typed.erase(0, static_cast<std::size_t>(taken));
+            continue;
+        }
+        if (taken < 0 && errno == EINTR) {
+            continue;
+        }
+        if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!console.writing) {
+                Fl::add_fd(console.terminal, FL_WRITE, on_writable, &console);
+                console.writing = true;
+            }
+            return;
+        }
+        std::fprintf(stderr, "KestrilonGUI: what was typed into the console did not reach the tool: %s\n",
+                     std::strerror(errno));
+        console.typed.clear();
+    }
+    stop_writing(console);
+}
+
+// The tool no longer reads what is typed: nothing more goes to the terminal.
+void forget_terminal(ConsoleWindow& console)
+{
+    stop_writing(console);
+    console.terminal = -1;
+    console.typed.clear();
+}
+
+void redraw_screen(ConsoleWindow& console)
+{
+    if (console.screen.changed) {
+        console.screen.changed = false;
+        console.view->screen_changed();
+    }
+}
+
+// Everything that the output descriptor holds now, up to one batch, fed to
+// the screen at once.
 void on_output(int fd, void* data)
 {
     auto& console = *static_cast<ConsoleWindow*>(data);
-    std::string bytes;
+    std::size_t total = 0;
     bool ended = false;
     char chunk[READ_CHUNK];
-    while (bytes.size() < READ_BATCH) {
+    while (total < READ_BATCH) {
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(got));
+            feed_terminal(console.screen, std::string_view(chunk, static_cast<std::size_t>(got)));
+            total += static_cast<std::size_t>(got);
             continue;
         }
         // A terminal whose other side is closed by everyone reports EIO.
         ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
         break;
     }
-    ScreenUpdate update;
-    feed_console(console.line, bytes, update);
     if (ended) {
-        end_console_output(console.line, update);
+        end_terminal_output(console.screen);
     }
-    auto* view = static_cast<ConsoleView*>(console.view);
-    const bool following = view->at_end();
-    add_console_output(console.text, update);
-    if (following) {
-        view->show_end();
-    }
-    if (!bytes.empty()) {
+    send_console_answer(console);
+    redraw_screen(console);
+    if (total > 0) {
         console.events |= CONSOLE_OUTPUT_READ;
     }
     if (ended) {
-        Fl::remove_fd(fd);
+        Fl::remove_fd(fd, FL_READ);
         console.watched = -1;
         console.output_ended = true;
         console.events |= CONSOLE_OUTPUT_ENDED;
+        forget_terminal(console);
     }
 }
 
@@ -169,13 +153,24 @@ void watch(ConsoleWindow& console, int output)
         return;
     }
     if (console.watched >= 0) {
-        Fl::remove_fd(console.watched);
+        Fl::remove_fd(console.watched, FL_READ);
         console.watched = -1;
     }
     if (output >= 0 && !console.output_ended) {
         Fl::add_fd(output, FL_READ, on_output, &console);
         console.watched = output;
     }
+}
+
+int tell_size(const ConsoleWindow& console)
+{
+    const CellFonts& fonts = cell_fonts();
+    winsize size = {};
+    size.ws_row = static_cast<unsigned short>(console.screen.rows);
+    size.ws_col = static_cast<unsigned short>(console.screen.columns);
+    size.ws_xpixel = static_cast<unsigned short>(console.screen.columns * fonts.width);
+    size.ws_ypixel = static_cast<unsigned short>(console.screen.rows * fonts.height);
+    return ioctl(console.terminal, TIOCSWINSZ, &size) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -188,29 +183,65 @@ ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
     // The file chooser's name field takes drops too.
     read_drops();
     auto* console = new ConsoleWindow;
-    start_console_text(console->text, request.command_line);
     const ScaledRect place = scaled_rect(request.left, request.top, request.width, request.height);
     auto* window = new Fl_Double_Window(place.x, place.y, place.w, place.h);
     window->copy_label(request.title);
     auto* view = new ConsoleView(0, 0, place.w, place.h, *console);
-    view->box(FL_FLAT_BOX);
-    view->textfont(OUTPUT_FONT);
-    view->textsize(static_cast<Fl_Fontsize>(scaled(OUTPUT_FONT_SIZE)));
-    view->scrollbar_width(scaled(Fl::scrollbar_size()));
-    view->buffer(console->text.text);
-    view->highlight_data(console->text.style, scaled_styles(),
-                         static_cast<int>(std::size(styles)), STYLE_OUTPUT, nullptr, nullptr);
     window->end();
     window->resizable(view);
     window->callback(on_close, console);
     console->window = window;
     console->view = view;
+    start_terminal_screen(console->screen, view->fitting_rows(), view->fitting_columns(), request.command_line);
+    redraw_screen(*console);
+    if (request.from_top) {
+        view->keep_top();
+    }
     give_program_icon(*window);
     // The line's position is where the window's outer edge goes.
     show_at(*window, place.x, place.y);
     keep_input_method_away(*window);
     view->take_focus();
     return console;
+}
+
+int attach_console_terminal(ConsoleWindow& console, int terminal)
+{
+    forget_terminal(console);
+    console.terminal = terminal;
+    return tell_size(console);
+}
+
+void resize_console_terminal(ConsoleWindow& console, int rows, int columns)
+{
+    if (console.screen.terminal == nullptr) {
+        return;
+    }
+    resize_terminal(console.screen, rows, columns);
+    // The kernel tells the tool (SIGWINCH) when the size is another.
+    if (console.terminal >= 0 && tell_size(console) != 0) {
+        std::fprintf(stderr, "KestrilonGUI: the console's new size was not told to the tool: %s\n",
+                     std::strerror(errno));
+    }
+}
+
+void send_console_answer(ConsoleWindow& console)
+{
+    std::string& answer = console.screen.answer;
+    if (answer.empty()) {
+        return;
+    }
+    if (console.terminal >= 0) {
+        if (console.typed.size() + answer.size() > TYPED_MOST) {
+            std::fprintf(stderr, "KestrilonGUI: the tool reads no input: %zu bytes typed into the console were dropped\n",
+                         answer.size());
+            fl_beep();
+        } else {
+            console.typed += answer;
+            write_typed(console);
+        }
+    }
+    answer.clear();
 }
 
 Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, int wake)
@@ -233,24 +264,36 @@ Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, in
 void show_console_ending(ConsoleWindow& console, const char* ending)
 {
     watch(console, -1);
-    auto* view = static_cast<ConsoleView*>(console.view);
-    const bool following = view->at_end();
-    add_console_ending(console.text, ending);
-    if (following) {
-        view->show_end();
-    }
+    forget_terminal(console);
+    show_terminal_ending(console.screen, ending);
+    redraw_screen(console);
 }
 
 void close_console_window(ConsoleWindow* console)
 {
     watch(*console, -1);
+    forget_terminal(*console);
     close_console_menu(*console);
     stop_window_events(*console->window);
     forget_console_window(*console->window);
-    // The view lets go of the buffers as it goes, so it goes first.
     delete console->window;
-    free_console_text(console->text);
+    free_terminal_screen(console->screen);
     delete console;
     // The window leaves the screen now, not at the next event round.
     Fl::flush();
+}
+
+std::string console_text(const ConsoleWindow& console)
+{
+    return all_terminal_text(console.screen);
+}
+
+std::string console_selection(const ConsoleWindow& console)
+{
+    return console.view->selected_text();
+}
+
+void select_all_console(ConsoleWindow& console)
+{
+    console.view->select_all();
 }

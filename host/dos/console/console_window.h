@@ -1,22 +1,25 @@
-// A console window on FLTK: the tool's terminal output as selectable text,
-// Ctrl-C as the break key, a menu on the right mouse button, and the
-// window's close button.
+// A console window on FLTK: a terminal screen for the tool's output, keys
+// and pastes sent to its terminal, Ctrl-C as the break key, a menu on the
+// right mouse button, and the window's close button.
 #pragma once
 
-#include "host/dos/console/console_screen.h"
-#include "host/dos/console/console_text.h"
+#include <string>
+
+#include "host/dos/console/terminal_screen.h"
 #include "host/dos/console_handler.h"
 
 class Fl_File_Chooser;
 class Fl_Window;
-class Fl_Text_Display;
+class ConsoleView;
 
 struct ConsoleWindow {
     Fl_Window* window = nullptr;
-    Fl_Text_Display* view = nullptr;
-    ConsoleText text;
-    ConsoleLine line;
+    ConsoleView* view = nullptr;
+    TerminalScreen screen;
     int watched = -1;            // the descriptor whose output is shown
+    int terminal = -1;           // the terminal's master side, for what is typed; -1 when nothing takes it
+    std::string typed;           // what the terminal has not taken yet
+    bool writing = false;        // waiting for the terminal to take `typed`
     bool output_ended = false;
     Register events = 0;         // what happened since the last pump
     Fl_File_Chooser* chooser = nullptr;   // "Save output as...", once asked for
@@ -24,9 +27,24 @@ struct ConsoleWindow {
 
 // Null when there is no display to open the window on.
 ConsoleWindow* open_console_window(const ConsoleWindowRequest& request);
+// The terminal's master side: it gets the console's size now and whenever
+// that changes, and what is typed into the console. 0, or the errno of a
+// size that could not be set.
+int attach_console_terminal(ConsoleWindow& console, int terminal);
 // Shows what `output` delivers and handles events for up to `wait_ms`, less
 // when `wake` (-1: none) becomes readable; returns the CONSOLE_* bits of what
 // happened.
 Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, int wake);
 void show_console_ending(ConsoleWindow& console, const char* ending);
 void close_console_window(ConsoleWindow* console);
+
+// The screen's new size, told to the terminal.
+void resize_console_terminal(ConsoleWindow& console, int rows, int columns);
+// Sends the screen's answer (keys, pastes, replies) to the terminal.
+void send_console_answer(ConsoleWindow& console);
+
+// The console's whole text as shown, UTF-8, rows parted by line feeds.
+std::string console_text(const ConsoleWindow& console);
+// The selected text; empty when none is selected.
+std::string console_selection(const ConsoleWindow& console);
+void select_all_console(ConsoleWindow& console);

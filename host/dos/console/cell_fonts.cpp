@@ -1,0 +1,102 @@
+#include "host/dos/console/cell_fonts.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include "host/intuisup/scale.h"
+
+// The Xft font of FLTK's current font (FLTK 1.3 built with Xft, as Debian's
+// is); x.H declares it only for FLTK's own build.
+extern void* fl_xftfont;
+
+namespace {
+
+constexpr Fl_Font FACE_FONTS[FACE_COUNT] = {FL_COURIER, FL_COURIER_BOLD, FL_COURIER_ITALIC, FL_COURIER_BOLD_ITALIC};
+constexpr Fl_Fontsize FONT_SIZE = 12;   // at 1x
+// Characters looked up at most: beyond, a lacking glyph is shown as missing.
+constexpr std::size_t CHOSEN_MOST = 65536;
+
+void open_fonts(CellFonts& fonts)
+{
+    const auto size = static_cast<Fl_Fontsize>(scaled(FONT_SIZE));
+    for (int face = 0; face < FACE_COUNT; ++face) {
+        fl_font(FACE_FONTS[face], size);
+        fonts.faces[face] = static_cast<XftFont*>(fl_xftfont);
+    }
+    XftFont* plain = fonts.faces[FACE_PLAIN];
+    XGlyphInfo extents = {};
+    const FcChar32 sample = 'M';
+    XftTextExtents32(fl_display, plain, &sample, 1, &extents);
+    fonts.width = extents.xOff > 0 ? extents.xOff : plain->max_advance_width;
+    fonts.ascent = plain->ascent;
+    fonts.height = plain->ascent + plain->descent;
+}
+
+// Sorting every font is slow, so it is done once, when a glyph is first missing.
+void sort_fallbacks(CellFonts& fonts)
+{
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace"));
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, fonts.faces[FACE_PLAIN]->height);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    XftDefaultSubstitute(fl_display, fl_screen, pattern);
+    FcResult result = FcResultNoMatch;
+    fonts.fallbacks = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    fonts.fallback_pattern = pattern;
+    fonts.opened.assign(fonts.fallbacks != nullptr ? static_cast<std::size_t>(fonts.fallbacks->nfont) : 0, nullptr);
+}
+
+XftFont* fallback_for(CellFonts& fonts, char32_t character)
+{
+    if (fonts.fallback_pattern == nullptr) {
+        sort_fallbacks(fonts);
+    }
+    for (std::size_t i = 0; i < fonts.opened.size(); ++i) {
+        FcPattern* candidate = fonts.fallbacks->fonts[i];
+        FcCharSet* characters = nullptr;
+        if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &characters) != FcResultMatch
+            || FcCharSetHasChar(characters, character) == FcFalse) {
+            continue;
+        }
+        if (fonts.opened[i] == nullptr) {
+            FcPattern* prepared = FcFontRenderPrepare(nullptr, fonts.fallback_pattern, candidate);
+            // XftFontOpenPattern owns the pattern once it has opened it.
+            fonts.opened[i] = prepared != nullptr ? XftFontOpenPattern(fl_display, prepared) : nullptr;
+            if (fonts.opened[i] == nullptr && prepared != nullptr) {
+                FcPatternDestroy(prepared);
+            }
+        }
+        if (fonts.opened[i] != nullptr) {
+            return fonts.opened[i];
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CellFonts& cell_fonts()
+{
+    static CellFonts fonts;
+    if (fonts.faces[FACE_PLAIN] == nullptr) {
+        open_fonts(fonts);
+    }
+    return fonts;
+}
+
+XftFont* font_for(CellFonts& fonts, char32_t character, CellFace face)
+{
+    XftFont* own = fonts.faces[face];
+    if (character < 0x80 || XftCharExists(fl_display, own, character) != FcFalse) {
+        return own;
+    }
+    const auto found = fonts.chosen.find(character);
+    if (found != fonts.chosen.end()) {
+        return found->second != nullptr ? found->second : own;
+    }
+    XftFont* fallback = fallback_for(fonts, character);
+    if (fonts.chosen.size() < CHOSEN_MOST) {
+        fonts.chosen.emplace(character, fallback);
+    }
+    return fallback != nullptr ? fallback : own;
+}

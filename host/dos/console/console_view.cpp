@@ -1,0 +1,446 @@
+#include "host/dos/console/console_view.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Scrollbar.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <vector>
+
+#include "host/dos/console/cell_fonts.h"
+#include "host/dos/console/console_keys.h"
+#include "host/dos/console/console_menu.h"
+#include "host/dos/console/console_window.h"
+#include "host/intuisup/scale.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int MARGIN = 2;                // left of the grid, at 1x
+constexpr double FRAME_SECONDS = 1.0 / 60;
+constexpr int WHEEL_ROWS = 3;
+constexpr std::uint32_t TEXT_COLOUR = 0x000000;
+constexpr std::uint32_t BACKGROUND = 0xFFFFFF;
+constexpr std::uint32_t NOTE_COLOUR = 0x800000;
+constexpr std::uint32_t SELECTED_TEXT = 0xFFFFFF;
+constexpr std::uint32_t SELECTED_BACKGROUND = 0x000080;
+
+bool is_break_key()
+{
+    const int state = Fl::event_state();
+    return (state & FL_CTRL) != 0 && (state & FL_SHIFT) == 0 && Fl::event_key() == 'c';
+}
+
+bool ctrl_shift(int key)
+{
+    const int state = Fl::event_state();
+    return (state & FL_CTRL) != 0 && (state & FL_SHIFT) != 0 && Fl::event_key() == key;
+}
+
+bool is_copy_key()
+{
+    return ctrl_shift('c') || ((Fl::event_state() & FL_CTRL) != 0 && Fl::event_key() == FL_Insert);
+}
+
+bool is_paste_key()
+{
+    return ctrl_shift('v') || ((Fl::event_state() & (FL_SHIFT | FL_CTRL)) == FL_SHIFT && Fl::event_key() == FL_Insert);
+}
+
+bool before(const CellPosition& a, const CellPosition& b)
+{
+    return a.row < b.row || (a.row == b.row && a.column < b.column);
+}
+
+XftColor xft_colour(std::uint32_t rgb)
+{
+    const auto red = static_cast<unsigned char>(rgb >> 16);
+    const auto green = static_cast<unsigned char>(rgb >> 8);
+    const auto blue = static_cast<unsigned char>(rgb);
+    XftColor colour;
+    colour.pixel = fl_xpixel(red, green, blue);
+    colour.color = {static_cast<unsigned short>(red * 257), static_cast<unsigned short>(green * 257),
+                    static_cast<unsigned short>(blue * 257), 0xFFFF};
+    return colour;
+}
+
+void fill(std::uint32_t rgb, int x, int y, int w, int h)
+{
+    fl_color(static_cast<uchar>(rgb >> 16), static_cast<uchar>(rgb >> 8), static_cast<uchar>(rgb));
+    fl_rectf(x, y, w, h);
+}
+
+// One row's glyphs, each at its cell, in runs of one colour.
+struct GlyphRun {
+    XftDraw* draw;
+    std::vector<XftGlyphFontSpec> glyphs;
+    std::uint32_t colour = 0;
+
+    void flush()
+    {
+        if (!glyphs.empty()) {
+            const XftColor xft = xft_colour(colour);
+            XftDrawGlyphFontSpec(draw, &xft, glyphs.data(), static_cast<int>(glyphs.size()));
+            glyphs.clear();
+        }
+    }
+
+    void add(std::uint32_t rgb, XftFont* font, char32_t character, int x, int y)
+    {
+        if (rgb != colour) {
+            flush();
+            colour = rgb;
+        }
+        glyphs.push_back({font, XftCharIndex(fl_display, font, character), static_cast<short>(x), static_cast<short>(y)});
+    }
+};
+
+CellFace face_of(const CellStyle& style)
+{
+    const bool bold = (style.flags & STYLE_BOLD) != 0;
+    const bool italic = (style.flags & STYLE_ITALIC) != 0;
+    return bold ? (italic ? FACE_BOLD_ITALIC : FACE_BOLD) : (italic ? FACE_ITALIC : FACE_PLAIN);
+}
+
+}  // namespace
+
+ConsoleView::ConsoleView(int x, int y, int w, int h, ConsoleWindow& console)
+    : Fl_Group(x, y, w, h), console_(console)
+{
+    const int bar = scaled(Fl::scrollbar_size());
+    scrollbar_ = new Fl_Scrollbar(x + w - bar, y, bar, h);
+    scrollbar_->type(FL_VERTICAL);
+    scrollbar_->callback(on_scroll, this);
+    end();
+    resizable(nullptr);
+    box(FL_FLAT_BOX);
+    color(FL_WHITE);
+}
+
+ConsoleView::~ConsoleView()
+{
+    Fl::remove_timeout(redraw_later, this);
+}
+
+int ConsoleView::fitting_columns() const
+{
+    const CellFonts& fonts = cell_fonts();
+    return std::max(1, (w() - scrollbar_->w() - scaled(MARGIN)) / fonts.width);
+}
+
+int ConsoleView::fitting_rows() const
+{
+    return std::max(1, h() / cell_fonts().height);
+}
+
+void ConsoleView::resize(int x, int y, int w, int h)
+{
+    Fl_Widget::resize(x, y, w, h);
+    const int bar = scrollbar_->w();
+    scrollbar_->resize(x + w - bar, y, bar, h);
+    resize_console_terminal(console_, fitting_rows(), fitting_columns());
+    screen_changed();
+    redraw();
+}
+
+CellPosition ConsoleView::cell_at(int x, int y) const
+{
+    const CellFonts& fonts = cell_fonts();
+    const int row = std::max(0, (y - this->y()) / fonts.height);
+    const int column = std::clamp((x - this->x() - scaled(MARGIN) + fonts.width / 2) / fonts.width, 0,
+                                  console_.screen.columns);
+    const std::size_t count = terminal_row_count(console_.screen);
+    return {std::min(top_ + static_cast<std::size_t>(row), count - 1), column};
+}
+
+// Rows dropped from the scrollback's front move the rows below them up;
+// the note takes a row of its own when it first appears.
+void ConsoleView::drop_rows()
+{
+    const TerminalScreen& screen = console_.screen;
+    if (screen.dropped == dropped_seen_) {
+        return;
+    }
+    const std::size_t pinned = screen.pinned.size();
+    const std::size_t old_start = pinned + (dropped_seen_ > 0 ? 1 : 0);
+    const std::size_t new_start = pinned + 1;
+    const std::size_t dropped = screen.dropped - dropped_seen_;
+    dropped_seen_ = screen.dropped;
+    for (std::size_t* row : {&anchor_.row, &extent_.row, &top_}) {
+        if (*row >= old_start) {
+            const std::size_t kept = *row - old_start;
+            *row = new_start + (kept > dropped ? kept - dropped : 0);
+        }
+    }
+}
+
+void ConsoleView::screen_changed()
+{
+    drop_rows();
+    const std::size_t count = terminal_row_count(console_.screen);
+    const auto rows = static_cast<std::size_t>(console_.screen.rows);
+    const std::size_t last_top = count > rows ? count - rows : 0;
+    if (following_ || top_ > last_top) {
+        top_ = last_top;
+    }
+    scrollbar_->value(static_cast<int>(top_), static_cast<int>(rows), 0, static_cast<int>(count));
+    // At most one frame's drawing while output streams.
+    static Clock::time_point last_frame;
+    const Clock::time_point now = Clock::now();
+    const double since = std::chrono::duration<double>(now - last_frame).count();
+    if (since >= FRAME_SECONDS) {
+        last_frame = now;
+        Fl::remove_timeout(redraw_later, this);
+        redraw();
+    } else if (!Fl::has_timeout(redraw_later, this)) {
+        Fl::add_timeout(FRAME_SECONDS - since, redraw_later, this);
+    }
+}
+
+void ConsoleView::redraw_later(void* view)
+{
+    static_cast<ConsoleView*>(view)->redraw();
+}
+
+void ConsoleView::keep_top()
+{
+    scroll_to(0);
+    following_ = false;
+}
+
+void ConsoleView::scroll_to(std::size_t top)
+{
+    const std::size_t count = terminal_row_count(console_.screen);
+    const auto rows = static_cast<std::size_t>(console_.screen.rows);
+    const std::size_t last_top = count > rows ? count - rows : 0;
+    top_ = std::min(top, last_top);
+    following_ = top_ == last_top;
+    scrollbar_->value(static_cast<int>(top_), static_cast<int>(rows), 0, static_cast<int>(count));
+    redraw();
+}
+
+void ConsoleView::on_scroll(Fl_Widget* widget, void* data)
+{
+    auto* view = static_cast<ConsoleView*>(data);
+    view->scroll_to(static_cast<std::size_t>(std::max(0, static_cast<Fl_Scrollbar*>(widget)->value())));
+}
+
+void ConsoleView::select_all()
+{
+    anchor_ = {0, 0};
+    extent_ = {terminal_row_count(console_.screen) - 1, INT_MAX};
+    selected_ = true;
+    own_selection();
+    redraw();
+}
+
+std::string ConsoleView::selected_text() const
+{
+    if (!selected_) {
+        return {};
+    }
+    const CellPosition& first = before(extent_, anchor_) ? extent_ : anchor_;
+    const CellPosition& last = before(extent_, anchor_) ? anchor_ : extent_;
+    return terminal_text(console_.screen, {first.row, first.column, last.row, last.column});
+}
+
+// As in xterm, what is selected is the primary selection.
+void ConsoleView::own_selection()
+{
+    const std::string text = selected_text();
+    if (!text.empty()) {
+        Fl::copy(text.c_str(), static_cast<int>(text.size()), 0);
+    }
+}
+
+bool ConsoleView::handle_key()
+{
+    if (is_break_key()) {
+        console_.events |= CONSOLE_BREAK;
+        return true;
+    }
+    if (is_copy_key()) {
+        copy_console_selection(console_);
+        return true;
+    }
+    if (ctrl_shift('a')) {
+        select_all();
+        return true;
+    }
+    if (is_paste_key()) {
+        Fl::paste(*this, 1);
+        return true;
+    }
+    const auto rows = static_cast<std::size_t>(console_.screen.rows);
+    if ((Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT)) == FL_SHIFT) {
+        switch (Fl::event_key()) {
+        case FL_Page_Up: scroll_to(top_ > rows ? top_ - rows : 0); return true;
+        case FL_Page_Down: scroll_to(top_ + rows); return true;
+        case FL_Home: scroll_to(0); return true;
+        case FL_End: scroll_to(SIZE_MAX); return true;
+        default: break;
+        }
+    }
+    if (console_.terminal < 0) {
+        return false;
+    }
+    if (type_key(console_.screen)) {
+        send_console_answer(console_);
+        scroll_to(SIZE_MAX);
+        return true;
+    }
+    return false;
+}
+
+int ConsoleView::handle(int event)
+{
+    switch (event) {
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+        redraw();
+        return 1;
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+        return handle_key() ? 1 : 0;
+    case FL_PUSH:
+        if (Fl::event_inside(scrollbar_)) {
+            break;
+        }
+        if (Fl::event_button() == FL_RIGHT_MOUSE) {
+            open_console_menu(console_);
+            return 1;
+        }
+        take_focus();
+        if (Fl::event_button() == FL_MIDDLE_MOUSE) {
+            Fl::paste(*this, 0);
+            return 1;
+        }
+        anchor_ = extent_ = cell_at(Fl::event_x(), Fl::event_y());
+        selecting_ = true;
+        selected_ = false;
+        redraw();
+        return 1;
+    case FL_DRAG:
+        if (!selecting_) {
+            break;
+        }
+        if (Fl::event_y() < y() && top_ > 0) {
+            scroll_to(top_ - 1);
+        } else if (Fl::event_y() >= y() + h()) {
+            scroll_to(top_ + 1);
+        }
+        extent_ = cell_at(Fl::event_x(), std::clamp(Fl::event_y(), y(), y() + h() - 1));
+        selected_ = before(anchor_, extent_) || before(extent_, anchor_);
+        redraw();
+        return 1;
+    case FL_RELEASE:
+        if (!selecting_) {
+            break;
+        }
+        selecting_ = false;
+        if (selected_) {
+            own_selection();
+        }
+        return 1;
+    case FL_MOUSEWHEEL: {
+        const int steps = Fl::event_dy() * WHEEL_ROWS;
+        scroll_to(steps < 0 && top_ < static_cast<std::size_t>(-steps) ? 0 : top_ + static_cast<std::size_t>(steps));
+        return 1;
+    }
+    case FL_PASTE:
+        if (console_.terminal >= 0) {
+            type_paste(console_.screen, std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
+            send_console_answer(console_);
+            scroll_to(SIZE_MAX);
+        }
+        return 1;
+    default:
+        break;
+    }
+    return Fl_Group::handle(event);
+}
+
+void ConsoleView::draw()
+{
+    CellFonts& fonts = cell_fonts();
+    const int grid_x = x() + scaled(MARGIN);
+    const int grid_w = w() - scrollbar_->w();
+    fl_push_clip(x(), y(), grid_w, h());
+    fill(BACKGROUND, x(), y(), grid_w, h());
+    XftDraw* draw = XftDrawCreate(fl_display, fl_window, fl_visual->visual, fl_colormap);
+    if (Fl_Region clip = fl_clip_region()) {
+        XftDrawSetClip(draw, clip);
+    }
+    const TerminalScreen& screen = console_.screen;
+    const std::size_t count = terminal_row_count(screen);
+    const CellPosition& first = before(extent_, anchor_) ? extent_ : anchor_;
+    const CellPosition& last = before(extent_, anchor_) ? anchor_ : extent_;
+    const std::size_t cursor_row = terminal_cursor_row(screen);
+    const int cursor_column = terminal_cursor_column(screen);
+    const bool cursor_shown = screen.cursor_visible && console_.terminal >= 0;
+    std::vector<ShownCell> cells;
+    GlyphRun run{draw, {}, 0};
+    for (int line = 0; line < screen.rows && top_ + static_cast<std::size_t>(line) < count; ++line) {
+        const std::size_t row = top_ + static_cast<std::size_t>(line);
+        const bool note = terminal_row(screen, row, cells);
+        const int top = y() + line * fonts.height;
+        const int baseline = top + fonts.ascent;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            ShownCell& cell = cells[i];
+            if (cell.width == 0) {
+                continue;
+            }
+            if (note) {
+                cell.style = {NOTE_COLOUR, BACKGROUND, STYLE_BOLD};
+            }
+            const auto column = static_cast<int>(i);
+            std::uint32_t fg = (cell.style.flags & STYLE_DEFAULT_FG) != 0 ? TEXT_COLOUR : cell.style.fg;
+            std::uint32_t bg = (cell.style.flags & STYLE_DEFAULT_BG) != 0 ? BACKGROUND : cell.style.bg;
+            const CellPosition here{row, column};
+            if (selected_ && !before(here, first) && before(here, last)) {
+                fg = SELECTED_TEXT;
+                bg = SELECTED_BACKGROUND;
+            }
+            if (cursor_shown && row == cursor_row && column == cursor_column && Fl::focus() == this) {
+                std::swap(fg, bg);
+            }
+            const int cell_x = grid_x + column * fonts.width;
+            const int cell_w = fonts.width * cell.width;
+            if (bg != BACKGROUND) {
+                fill(bg, cell_x, top, cell_w, fonts.height);
+            }
+            if ((cell.style.flags & (STYLE_UNDERLINE | STYLE_STRIKE)) != 0) {
+                fl_color(static_cast<uchar>(fg >> 16), static_cast<uchar>(fg >> 8), static_cast<uchar>(fg));
+                const int line_y = (cell.style.flags & STYLE_UNDERLINE) != 0 ? baseline + 1 : top + fonts.height / 2;
+                fl_line(cell_x, line_y, cell_x + cell_w - 1, line_y);
+            }
+            const char32_t base = cell.chars[0];
+            if (base == 0 || base == ' ') {
+                continue;
+            }
+            const CellFace face = face_of(cell.style);
+            run.add(fg, font_for(fonts, base, face), base, cell_x, baseline);
+            // A combining mark is centred over its base's cells.
+            for (std::size_t mark = 1; mark < CELL_CHARACTERS && cell.chars[mark] != 0; ++mark) {
+                XftFont* font = font_for(fonts, cell.chars[mark], face);
+                const FT_UInt glyph = XftCharIndex(fl_display, font, cell.chars[mark]);
+                XGlyphInfo extents = {};
+                XftGlyphExtents(fl_display, font, &glyph, 1, &extents);
+                run.add(fg, font, cell.chars[mark], cell_x + (cell_w - extents.width) / 2 + extents.x, baseline);
+            }
+        }
+        run.flush();
+        // Without the focus the cursor is an outline, as in xterm.
+        if (cursor_shown && row == cursor_row && Fl::focus() != this) {
+            fl_color(FL_BLACK);
+            fl_rect(grid_x + cursor_column * fonts.width, top, fonts.width, fonts.height);
+        }
+    }
+    XftDrawDestroy(draw);
+    fl_pop_clip();
+    draw_child(*scrollbar_);
+}

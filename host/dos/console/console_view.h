@@ -1,0 +1,62 @@
+// The console's view of its terminal screen on FLTK: the cell grid drawn
+// with Xft, a scroll bar over the scrollback, selection with the mouse,
+// keys and pastes for the tool, and Ctrl-C as the break key.
+#pragma once
+
+#include <FL/Fl_Group.H>
+
+#include <cstddef>
+#include <string>
+
+struct ConsoleWindow;
+class Fl_Scrollbar;
+
+struct CellPosition {
+    std::size_t row;   // among the rows the screen shows (terminal_row)
+    int column;
+};
+
+class ConsoleView : public Fl_Group {
+public:
+    ConsoleView(int x, int y, int w, int h, ConsoleWindow& console);
+    ~ConsoleView() override;
+    ConsoleView(const ConsoleView&) = delete;
+    ConsoleView& operator=(const ConsoleView&) = delete;
+
+    int handle(int event) override;
+    void draw() override;
+    void resize(int x, int y, int w, int h) override;
+
+    // The rows and columns that the view's size holds at the console's font.
+    int fitting_rows() const;
+    int fitting_columns() const;
+
+    // After the screen changed: the scroll bar follows, the view keeps to the
+    // end if it was there, and is drawn at the next frame at the latest.
+    void screen_changed();
+    // The view's first row is the text's first row, and stays so until scrolled.
+    void keep_top();
+
+    void select_all();
+    // The selected text; empty when nothing is selected.
+    std::string selected_text() const;
+
+private:
+    CellPosition cell_at(int x, int y) const;
+    void scroll_to(std::size_t top);
+    static void on_scroll(Fl_Widget* widget, void* data);
+    static void redraw_later(void* view);
+    void drop_rows();
+    bool handle_key();
+    void own_selection();
+
+    ConsoleWindow& console_;
+    Fl_Scrollbar* scrollbar_;
+    std::size_t top_ = 0;          // the first row in view
+    bool following_ = true;        // new output keeps the last rows in view
+    std::size_t dropped_seen_ = 0; // the screen's dropped rows when the rows were last counted
+    bool selecting_ = false;
+    CellPosition anchor_{};        // where the selection began
+    CellPosition extent_{};        // where it ends now
+    bool selected_ = false;
+};

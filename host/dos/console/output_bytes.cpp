@@ -1,0 +1,257 @@
+#include "host/dos/console/output_bytes.h"
+
+#include <algorithm>
+
+#include "host/text/utf8.h"
+
+namespace {
+
+constexpr char ESCAPE = '\x1B';
+constexpr char CANCEL = '\x18';
+constexpr char SUBSTITUTE = '\x1A';
+
+void append_character(std::string& text, char32_t character)
+{
+    if (character >= 0x80 && character < 0xA0) {
+        text += ESCAPE;
+        text += static_cast<char>(character - 0x40);
+    } else {
+        append_utf8(text, character);
+    }
+}
+
+void decode_characters(OutputDecoder& decoder, std::string_view bytes, std::string& text)
+{
+    std::string joined;
+    if (!decoder.partial.empty()) {
+        joined = decoder.partial;
+        joined.append(bytes);
+        decoder.partial.clear();
+        bytes = joined;
+    }
+    text.reserve(text.size() + bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Plain ASCII goes on in one run.
+        std::size_t run = at;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) {
+            ++run;
+        }
+        text.append(bytes.substr(at, run - at));
+        at = run;
+        if (at == bytes.size()) {
+            break;
+        }
+        char32_t character = 0;
+        const int length = utf8_sequence(bytes, at, character);
+        if (length == UTF8_INCOMPLETE) {
+            decoder.partial = std::string(bytes.substr(at));
+            return;
+        }
+        if (length > 0) {
+            append_character(text, character);
+            at += static_cast<std::size_t>(length);
+        } else {
+            append_character(text, static_cast<unsigned char>(bytes[at]));
+            ++at;
+        }
+    }
+}
+
+bool starts_string(char after_escape)
+{
+    return after_escape == 'X' || after_escape == '^' || after_escape == '_';
+}
+
+// libvterm 0.1.4 keeps 16 parameters of a control sequence and writes past
+// them when there are more: such a sequence is left out. A longer one than
+// this is no sequence a program means either.
+constexpr std::size_t MOST_SEPARATORS = 15;
+constexpr std::size_t LONGEST_SEQUENCE = 128;
+// REP repeats at most a screen's worth of a large console.
+constexpr long MOST_REPEATS = 65535;
+
+bool is_control(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// Text written: remembered is its last character, for a REP after it.
+void write_text(OutputDecoder& decoder, std::string_view run, std::string& text)
+{
+    text.append(run);
+    std::size_t end = run.size();
+    while (end > 0 && is_control(static_cast<unsigned char>(run[end - 1]))) {
+        --end;
+    }
+    if (end == 0) {
+        return;
+    }
+    std::size_t start = end - 1;
+    while (start > 0 && (static_cast<unsigned char>(run[start]) & 0xC0) == 0x80) {
+        --start;
+    }
+    decoder.last_graphic = std::string(run.substr(start, end - start));
+}
+
+// CSI n b: the last character n times more.
+bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
+{
+    // After intermediates too: libvterm reads ESC . [ as a control sequence.
+    const std::size_t bracket = decoder.sequence.find('[');
+    if (final_byte != 'b' || bracket == std::string::npos) {
+        return false;
+    }
+    // A leader makes it another sequence; of the parameters the first counts.
+    const std::size_t first = bracket + 1;
+    if (first < decoder.sequence.size() && decoder.sequence[first] >= '<' && decoder.sequence[first] <= '?') {
+        return false;
+    }
+    long count = 0;
+    for (std::size_t i = first; i < decoder.sequence.size(); ++i) {
+        const char digit = decoder.sequence[i];
+        if (digit < '0' || digit > '9') {
+            break;
+        }
+        count = std::min(count * 10 + (digit - '0'), MOST_REPEATS);
+    }
+    for (long i = 0; i < std::max(count, 1L); ++i) {
+        text += decoder.last_graphic;
+    }
+    return true;
+}
+
+// One byte after ESC (and any intermediate bytes, held with it).
+void after_escape(OutputDecoder& decoder, char byte, std::string& text)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    const bool plain_escape = decoder.sequence.size() == 1;
+    if (byte == ESCAPE) {
+        decoder.sequence = "\x1B";   // the first escape is cancelled by the second
+    } else if (byte == CANCEL || byte == SUBSTITUTE) {
+        decoder.state = SequenceState::NONE;
+    } else if (value < 0x20) {
+        text += byte;   // a control inside a sequence acts at once, and the sequence goes on
+    } else if (value >= 0x80) {
+        // No sequence goes on with a character beyond ASCII: the escape is dropped.
+        text += byte;
+        decoder.state = SequenceState::NONE;
+    } else if (value < 0x30) {
+        if (decoder.sequence.size() < LONGEST_SEQUENCE) {
+            decoder.sequence += byte;
+        }
+    } else if (plain_escape && starts_string(byte)) {
+        decoder.state = SequenceState::STRING;
+    } else if (byte == '[') {
+        // libvterm takes a [ for a control sequence also after intermediates.
+        decoder.state = SequenceState::CONTROL_SEQUENCE;
+        decoder.sequence += '[';
+        decoder.separators = 0;
+    } else {
+        text += decoder.sequence;
+        text += byte;
+        decoder.state = SequenceState::NONE;
+    }
+}
+
+// One byte of a control sequence, held until its final byte.
+void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    if (value >= 0x20 && value < 0x40) {
+        decoder.separators += byte == ';' || byte == ':' ? 1 : 0;
+        if (decoder.sequence.size() < LONGEST_SEQUENCE) {
+            decoder.sequence += byte;
+        } else {
+            decoder.separators = MOST_SEPARATORS + 1;
+        }
+    } else if (value >= 0x40 && value < 0x7F) {
+        if (decoder.separators <= MOST_SEPARATORS && !write_repeat(decoder, byte, text)) {
+            text += decoder.sequence;
+            text += byte;
+        }
+        decoder.sequence.clear();
+        decoder.state = SequenceState::NONE;
+    } else if (byte == ESCAPE) {
+        decoder.sequence = "\x1B";
+        decoder.state = SequenceState::ESCAPE;
+    } else if (byte == CANCEL || byte == SUBSTITUTE || value >= 0x80) {
+        decoder.sequence.clear();
+        decoder.state = SequenceState::NONE;
+        if (value >= 0x80) {
+            text += byte;
+        }
+    } else if (value < 0x20) {
+        text += byte;   // a control inside a sequence acts at once, as on a terminal
+    }
+}
+
+// Leaves out SOS, PM and APC strings (from ESC X, ESC ^ or ESC _ to the
+// string terminator ESC \; CAN and SUB cancel one) and control sequences
+// that libvterm cannot hold.
+void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::string& text)
+{
+    std::size_t at = 0;
+    while (at < decoded.size()) {
+        switch (decoder.state) {
+        case SequenceState::NONE: {
+            const std::size_t escape = decoded.find(ESCAPE, at);
+            if (escape == std::string_view::npos) {
+                write_text(decoder, decoded.substr(at), text);
+                return;
+            }
+            write_text(decoder, decoded.substr(at, escape - at), text);
+            decoder.state = SequenceState::ESCAPE;
+            decoder.sequence = "\x1B";
+            at = escape + 1;
+            break;
+        }
+        case SequenceState::ESCAPE:
+            after_escape(decoder, decoded[at++], text);
+            break;
+        case SequenceState::STRING: {
+            const std::size_t end = decoded.find_first_of("\x1B\x18\x1A", at);
+            if (end == std::string_view::npos) {
+                return;
+            }
+            decoder.state = decoded[end] == ESCAPE ? SequenceState::STRING_ESCAPE : SequenceState::NONE;
+            at = end + 1;
+            break;
+        }
+        case SequenceState::STRING_ESCAPE:
+            if (decoded[at] == '\\') {
+                decoder.state = SequenceState::NONE;
+                ++at;
+            } else {
+                // Another escape ends the string and starts a sequence.
+                decoder.state = SequenceState::ESCAPE;
+                decoder.sequence = "\x1B";
+                after_escape(decoder, decoded[at++], text);
+            }
+            break;
+        case SequenceState::CONTROL_SEQUENCE:
+            in_control_sequence(decoder, decoded[at++], text);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void decode_output(OutputDecoder& decoder, std::string_view bytes, std::string& text)
+{
+    std::string decoded;
+    decode_characters(decoder, bytes, decoded);
+    filter_sequences(decoder, decoded, text);
+}
+
+void end_output(OutputDecoder& decoder, std::string& text)
+{
+    std::string decoded;
+    for (const char byte : decoder.partial) {
+        append_character(decoded, static_cast<unsigned char>(byte));
+    }
+    decoder.partial.clear();
+    filter_sequences(decoder, decoded, text);
+    decoder = OutputDecoder{};
+}

@@ -1,0 +1,28 @@
+// A tool's output bytes as the terminal screen reads them: valid UTF-8 is
+// kept, any other byte is read as ISO-8859-1 (the scanner's own character
+// set), and a C1 control, one byte or encoded, becomes its two-byte escape
+// form, so that 0x9B starts a control sequence as on the home console.
+// The strings that libvterm 0.1.4 does not know (SOS, PM, APC) are left
+// out with their payload, and so are control sequences with more
+// parameters than it can hold; REP is written out as the characters it
+// repeats (libvterm 0.1.4 fails on a wide one).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+enum class SequenceState { NONE, ESCAPE, STRING, STRING_ESCAPE, CONTROL_SEQUENCE };
+
+struct OutputDecoder {
+    std::string partial;   // the start of a UTF-8 sequence that the next bytes may complete
+    SequenceState state = SequenceState::NONE;
+    std::string sequence;  // a control sequence held until its final byte
+    std::size_t separators = 0;
+    std::string last_graphic;   // the last character written, for REP
+};
+
+// Appends what `bytes` says to `text`.
+void decode_output(OutputDecoder& decoder, std::string_view bytes, std::string& text);
+// At the end of the output: a sequence left incomplete is read as ISO-8859-1.
+void end_output(OutputDecoder& decoder, std::string& text);

@@ -1,0 +1,557 @@
+#include "host/dos/console/terminal_screen.h"
+
+#include <vterm.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "host/text/utf8.h"
+
+namespace {
+
+constexpr char32_t WIDE_RIGHT_HALF = 0xFFFFFFFF;   // libvterm's mark of a wide character's second cell
+constexpr std::uint32_t OWN_FG = 0x000000;
+constexpr std::uint32_t OWN_BG = 0xFFFFFF;
+// The command line and the ending, set apart in dark blue and dark red, bold.
+constexpr std::string_view COMMAND_STYLE = "\x1B[0;1;38;2;0;0;128m";
+constexpr std::string_view ENDING_STYLE = "\x1B[0;1;38;2;128;0;0m";
+// Back to the main screen (where the cursor was before the tool left it),
+// and default modes, pen and scroll region, cursor hidden.
+constexpr std::string_view LEAVE_ALTERNATE = "\x1B[?1049l";
+constexpr std::string_view ENDING_RESET = "\x1B[!p\x1B[?25l";
+constexpr std::string_view PLAIN = "\x1B[0m";
+// libvterm 0.1.4 writes past a one-column screen for a wide character; a
+// narrower console is drawn clipped.
+constexpr int FEWEST_COLUMNS = 2;
+
+std::uint32_t rgb(const VTermScreen* screen, VTermColor color)
+{
+    vterm_screen_convert_color_to_rgb(screen, &color);
+    return (std::uint32_t{color.rgb.red} << 16) | (std::uint32_t{color.rgb.green} << 8) | color.rgb.blue;
+}
+
+CellStyle style_of(const VTermScreen* screen, const VTermScreenCell& cell)
+{
+    CellStyle style;
+    style.flags = 0;
+    if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) {
+        style.flags |= STYLE_DEFAULT_FG;
+    } else {
+        style.fg = rgb(screen, cell.fg);
+    }
+    if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
+        style.flags |= STYLE_DEFAULT_BG;
+    } else {
+        style.bg = rgb(screen, cell.bg);
+    }
+    if (cell.attrs.reverse != 0) {
+        const std::uint32_t fg = (style.flags & STYLE_DEFAULT_FG) != 0 ? OWN_FG : style.fg;
+        const std::uint32_t bg = (style.flags & STYLE_DEFAULT_BG) != 0 ? OWN_BG : style.bg;
+        style.fg = bg;
+        style.bg = fg;
+        style.flags = 0;
+    }
+    style.flags |= (cell.attrs.bold != 0 ? STYLE_BOLD : 0) | (cell.attrs.italic != 0 ? STYLE_ITALIC : 0)
+                   | (cell.attrs.underline != 0 ? STYLE_UNDERLINE : 0) | (cell.attrs.strike != 0 ? STYLE_STRIKE : 0);
+    return style;
+}
+
+bool same_colour(const VTermColor& a, const VTermColor& b, bool a_default, bool b_default)
+{
+    // Default colours are alike whatever they hold; others are compared.
+    return a_default == b_default && (a_default || vterm_color_is_equal(&a, &b) != 0);
+}
+
+bool same_look(const VTermScreenCell& a, const VTermScreenCell& b)
+{
+    return a.attrs.bold == b.attrs.bold && a.attrs.underline == b.attrs.underline && a.attrs.italic == b.attrs.italic
+           && a.attrs.reverse == b.attrs.reverse && a.attrs.strike == b.attrs.strike
+           && same_colour(a.fg, b.fg, VTERM_COLOR_IS_DEFAULT_FG(&a.fg), VTERM_COLOR_IS_DEFAULT_FG(&b.fg))
+           && same_colour(a.bg, b.bg, VTERM_COLOR_IS_DEFAULT_BG(&a.bg), VTERM_COLOR_IS_DEFAULT_BG(&b.bg));
+}
+
+std::uint64_t style_key(const CellStyle& style)
+{
+    return std::uint64_t{style.fg} | (std::uint64_t{style.bg} << 24) | (std::uint64_t{style.flags} << 48);
+}
+
+// A full table keeps further styles as the console's own: the rows stay
+// readable and the table bounded.
+std::uint16_t style_number(TerminalScreen& screen, const CellStyle& style)
+{
+    const std::uint64_t key = style_key(style);
+    const auto found = screen.style_numbers.find(key);
+    if (found != screen.style_numbers.end()) {
+        return found->second;
+    }
+    if (screen.styles.size() > UINT16_MAX) {
+        return 0;
+    }
+    const auto number = static_cast<std::uint16_t>(screen.styles.size());
+    screen.styles.push_back(style);
+    screen.style_numbers.emplace(key, number);
+    return number;
+}
+
+StoredRow store_row(TerminalScreen& screen, int columns, const VTermScreenCell* cells)
+{
+    // Trailing blanks on the console's own background are not kept.
+    int used = columns;
+    while (used > 0 && (cells[used - 1].chars[0] == 0 || cells[used - 1].chars[0] == ' ')
+           && VTERM_COLOR_IS_DEFAULT_BG(&cells[used - 1].bg) && cells[used - 1].attrs.reverse == 0) {
+        --used;
+    }
+    StoredRow row;
+    row.cells.reserve(static_cast<std::size_t>(used));
+    std::uint16_t last_number = 0;
+    for (int column = 0; column < used; ++column) {
+        const VTermScreenCell& cell = cells[column];
+        // Most cells look like the one before them.
+        if (column == 0 || !same_look(cell, cells[column - 1])) {
+            last_number = style_number(screen, style_of(screen.screen, cell));
+        }
+        StoredCell stored{cell.chars[0] == WIDE_RIGHT_HALF ? 0 : cell.chars[0], last_number,
+                          static_cast<std::uint8_t>(cell.chars[0] == WIDE_RIGHT_HALF ? 0 : cell.width), 0};
+        if (cell.chars[0] != 0 && cell.chars[1] != 0 && row.marks.size() < UINT8_MAX) {
+            StoredMarks marks = {};
+            std::copy(cell.chars + 1, cell.chars + CELL_CHARACTERS, marks.chars);
+            row.marks.push_back(marks);
+            stored.marks = static_cast<std::uint8_t>(row.marks.size());
+        }
+        row.cells.push_back(stored);
+    }
+    return row;
+}
+
+void show_stored(const TerminalScreen& screen, const StoredRow& row, std::vector<ShownCell>& cells)
+{
+    cells.resize(row.cells.size());
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        const StoredCell& stored = row.cells[i];
+        ShownCell& cell = cells[i];
+        cell = {};
+        cell.chars[0] = stored.character;
+        if (stored.marks != 0) {
+            std::copy(std::begin(row.marks[stored.marks - 1u].chars), std::end(row.marks[stored.marks - 1u].chars),
+                      cell.chars + 1);
+        }
+        cell.width = stored.width;
+        cell.style = screen.styles[stored.style];
+    }
+}
+
+void append_cell_text(std::string& text, const ShownCell& cell)
+{
+    if (cell.width == 0) {
+        return;
+    }
+    if (cell.chars[0] == 0) {
+        text += ' ';
+        return;
+    }
+    for (const char32_t character : cell.chars) {
+        if (character == 0) {
+            break;
+        }
+        append_utf8(text, character);
+    }
+}
+
+std::string row_text(const std::vector<ShownCell>& cells, int first, int end)
+{
+    std::string text;
+    const int last = std::min(end, static_cast<int>(cells.size()));
+    for (int column = std::max(first, 0); column < last; ++column) {
+        append_cell_text(text, cells[static_cast<std::size_t>(column)]);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string stored_text(const TerminalScreen& screen, const StoredRow& row)
+{
+    std::vector<ShownCell> cells;
+    show_stored(screen, row, cells);
+    return row_text(cells, 0, INT_MAX);
+}
+
+void trim_scrollback(TerminalScreen& screen)
+{
+    while (screen.scrollback.size() > CONSOLE_SCROLLBACK_LINES || screen.scrollback_cells > CONSOLE_SCROLLBACK_CELLS) {
+        screen.scrollback_cells -= screen.scrollback.front().cells.size();
+        screen.scrollback.pop_front();
+        ++screen.dropped;
+    }
+}
+
+// The command line's rows stay, also when the scrollback is trimmed; a row
+// pushed while the header is not yet all kept is one of them when it reads
+// the same (a tool that cleared the screen first pushes none of them).
+int push_line(int columns, const VTermScreenCell* cells, void* data)
+{
+    auto& screen = *static_cast<TerminalScreen*>(data);
+    StoredRow row = store_row(screen, columns, cells);
+    if (screen.pinned.size() < screen.header.size() && stored_text(screen, row) == screen.header[screen.pinned.size()]) {
+        screen.pinned.push_back(std::move(row));
+        return 1;
+    }
+    screen.scrollback_cells += row.cells.size();
+    screen.scrollback.push_back(std::move(row));
+    trim_scrollback(screen);
+    return 1;
+}
+
+void restore_cell(const TerminalScreen& screen, const StoredRow& row, std::size_t i, VTermScreenCell& cell)
+{
+    cell = {};
+    const StoredCell& stored = row.cells[i];
+    cell.chars[0] = stored.width == 0 ? WIDE_RIGHT_HALF : stored.character;
+    if (stored.marks != 0) {
+        std::copy(std::begin(row.marks[stored.marks - 1u].chars), std::end(row.marks[stored.marks - 1u].chars),
+                  cell.chars + 1);
+    }
+    cell.width = static_cast<char>(stored.width == 0 ? 1 : stored.width);
+    const CellStyle& style = screen.styles[stored.style];
+    cell.attrs.bold = (style.flags & STYLE_BOLD) != 0;
+    cell.attrs.italic = (style.flags & STYLE_ITALIC) != 0;
+    cell.attrs.underline = (style.flags & STYLE_UNDERLINE) != 0 ? VTERM_UNDERLINE_SINGLE : VTERM_UNDERLINE_OFF;
+    cell.attrs.strike = (style.flags & STYLE_STRIKE) != 0;
+    vterm_color_rgb(&cell.fg, static_cast<std::uint8_t>(style.fg >> 16), static_cast<std::uint8_t>(style.fg >> 8),
+                    static_cast<std::uint8_t>(style.fg));
+    vterm_color_rgb(&cell.bg, static_cast<std::uint8_t>(style.bg >> 16), static_cast<std::uint8_t>(style.bg >> 8),
+                    static_cast<std::uint8_t>(style.bg));
+    if ((style.flags & STYLE_DEFAULT_FG) != 0) {
+        cell.fg.type = static_cast<VTermColorType>(cell.fg.type | VTERM_COLOR_DEFAULT_FG);
+    }
+    if ((style.flags & STYLE_DEFAULT_BG) != 0) {
+        cell.bg.type = static_cast<VTermColorType>(cell.bg.type | VTERM_COLOR_DEFAULT_BG);
+    }
+}
+
+// A taller screen takes its rows back from the scrollback, newest first.
+int pop_line(int columns, VTermScreenCell* cells, void* data)
+{
+    auto& screen = *static_cast<TerminalScreen*>(data);
+    StoredRow row;
+    if (!screen.scrollback.empty()) {
+        row = std::move(screen.scrollback.back());
+        screen.scrollback.pop_back();
+        screen.scrollback_cells -= row.cells.size();
+    } else if (!screen.pinned.empty()) {
+        row = std::move(screen.pinned.back());
+        screen.pinned.pop_back();
+    } else {
+        return 0;
+    }
+    VTermScreenCell blank = {};
+    vterm_color_rgb(&blank.fg, 0, 0, 0);
+    vterm_color_rgb(&blank.bg, 0xFF, 0xFF, 0xFF);
+    blank.fg.type = static_cast<VTermColorType>(blank.fg.type | VTERM_COLOR_DEFAULT_FG);
+    blank.bg.type = static_cast<VTermColorType>(blank.bg.type | VTERM_COLOR_DEFAULT_BG);
+    blank.width = 1;
+    for (int column = 0; column < columns; ++column) {
+        const auto i = static_cast<std::size_t>(column);
+        // A wide character that no longer fits, or half of one, comes back as a blank.
+        const bool whole = i < row.cells.size()
+                           && (row.cells[i].width == 2 ? column + 1 < columns
+                                                       : row.cells[i].width == 1 || (i > 0 && row.cells[i - 1].width == 2));
+        if (whole) {
+            restore_cell(screen, row, i, cells[column]);
+        } else {
+            cells[column] = blank;
+        }
+    }
+    return 1;
+}
+
+int set_property(VTermProp property, VTermValue* value, void* data)
+{
+    auto& screen = *static_cast<TerminalScreen*>(data);
+    if (property == VTERM_PROP_CURSORVISIBLE) {
+        screen.cursor_visible = value->boolean != 0;
+    } else if (property == VTERM_PROP_ALTSCREEN) {
+        screen.alternate = value->boolean != 0;
+    }
+    return 1;
+}
+
+void send_answer(const char* bytes, std::size_t length, void* data)
+{
+    static_cast<TerminalScreen*>(data)->answer.append(bytes, length);
+}
+
+constexpr VTermScreenCallbacks screen_callbacks = {
+    nullptr, nullptr, nullptr, set_property, nullptr, nullptr, push_line, pop_line,
+};
+
+// A text of the console's own, written as it reads: line feeds start new
+// rows, and any other control is shown in caret form, so that nothing in a
+// command line can move or restyle the screen.
+std::string own_text(std::string_view text)
+{
+    std::string shown;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char32_t character = next_utf8_character(text, at);
+        if (character == '\n') {
+            shown += "\r\n";
+        } else if (character < 0x20 || character == 0x7F) {
+            shown += '^';
+            shown += static_cast<char>(character ^ 0x40);
+        } else if (character == UTF8_NO_CHARACTER || (character >= 0x80 && character < 0xA0)) {
+            append_utf8(shown, 0xFFFD);
+        } else {
+            append_utf8(shown, character);
+        }
+    }
+    return shown;
+}
+
+void write_terminal(TerminalScreen& screen, std::string_view text)
+{
+    if (!text.empty()) {
+        vterm_input_write(screen.terminal, text.data(), text.size());
+        screen.changed = true;
+    }
+}
+
+VTermPos cursor(const TerminalScreen& screen)
+{
+    VTermPos position = {};
+    vterm_state_get_cursorpos(vterm_obtain_state(screen.terminal), &position);
+    return position;
+}
+
+void show_screen_row(const TerminalScreen& screen, int row, std::vector<ShownCell>& cells)
+{
+    cells.resize(static_cast<std::size_t>(screen.columns));
+    bool right_half = false;
+    for (int column = 0; column < screen.columns; ++column) {
+        VTermScreenCell cell = {};
+        vterm_screen_get_cell(screen.screen, VTermPos{row, column}, &cell);
+        ShownCell& shown = cells[static_cast<std::size_t>(column)];
+        shown = {};
+        shown.style = style_of(screen.screen, cell);
+        if (right_half || cell.chars[0] == WIDE_RIGHT_HALF) {
+            shown.width = 0;
+            right_half = false;
+            continue;
+        }
+        std::copy(cell.chars, cell.chars + CELL_CHARACTERS, shown.chars);
+        shown.width = static_cast<std::uint8_t>(cell.width == 2 && column + 1 < screen.columns ? 2 : 1);
+        right_half = shown.width == 2;
+    }
+}
+
+std::size_t screen_offset(const TerminalScreen& screen)
+{
+    return screen.pinned.size() + (screen.dropped > 0 ? 1 : 0) + screen.scrollback.size();
+}
+
+// The rows at the start that are the command line's.
+std::size_t header_rows_shown(const TerminalScreen& screen)
+{
+    std::size_t count = screen.pinned.size();
+    if (screen.dropped > 0 || !screen.scrollback.empty()) {
+        return count;
+    }
+    std::vector<ShownCell> cells;
+    for (int row = 0; count < screen.header.size() && row < screen.rows; ++row, ++count) {
+        show_screen_row(screen, row, cells);
+        if (row_text(cells, 0, INT_MAX) != screen.header[count]) {
+            break;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void start_terminal_screen(TerminalScreen& screen, int rows, int columns, std::string_view command_line)
+{
+    screen.rows = std::max(rows, 1);
+    screen.columns = std::max(columns, FEWEST_COLUMNS);
+    screen.terminal = vterm_new(screen.rows, screen.columns);
+    vterm_set_utf8(screen.terminal, 1);
+    vterm_output_set_callback(screen.terminal, send_answer, &screen);
+    VTermState* state = vterm_obtain_state(screen.terminal);
+    VTermColor fg;
+    VTermColor bg;
+    vterm_color_rgb(&fg, 0, 0, 0);
+    vterm_color_rgb(&bg, 0xFF, 0xFF, 0xFF);
+    vterm_state_set_default_colors(state, &fg, &bg);
+    screen.screen = vterm_obtain_screen(screen.terminal);
+    vterm_screen_set_callbacks(screen.screen, &screen_callbacks, &screen);
+    vterm_screen_enable_altscreen(screen.screen, 1);
+    vterm_screen_reset(screen.screen, 1);
+    screen.styles.assign(1, CellStyle{});
+    screen.style_numbers.emplace(style_key(CellStyle{}), 0);
+
+    std::string header(COMMAND_STYLE);
+    header += own_text(command_line);
+    header += PLAIN;
+    header += "\r\n";
+    write_terminal(screen, header);
+    // The header's rows as they were written: those pushed already, then the screen's.
+    for (const StoredRow& row : screen.scrollback) {
+        screen.header.push_back(stored_text(screen, row));
+    }
+    std::vector<ShownCell> cells;
+    for (int row = 0; row < cursor(screen).row; ++row) {
+        show_screen_row(screen, row, cells);
+        screen.header.push_back(row_text(cells, 0, INT_MAX));
+    }
+    screen.pinned.assign(screen.scrollback.begin(), screen.scrollback.end());
+    screen.scrollback.clear();
+    screen.scrollback_cells = 0;
+}
+
+void free_terminal_screen(TerminalScreen& screen)
+{
+    if (screen.terminal != nullptr) {
+        vterm_free(screen.terminal);
+    }
+    screen = TerminalScreen{};
+}
+
+void feed_terminal(TerminalScreen& screen, std::string_view bytes)
+{
+    std::string text;
+    decode_output(screen.decoder, bytes, text);
+    write_terminal(screen, text);
+}
+
+void end_terminal_output(TerminalScreen& screen)
+{
+    std::string text;
+    end_output(screen.decoder, text);
+    write_terminal(screen, text);
+}
+
+void show_terminal_ending(TerminalScreen& screen, std::string_view text)
+{
+    end_terminal_output(screen);
+    if (screen.alternate) {
+        write_terminal(screen, LEAVE_ALTERNATE);
+    }
+    write_terminal(screen, ENDING_RESET);
+    std::string ending = cursor(screen).col != 0 ? "\r\n" : "";
+    ending += ENDING_STYLE;
+    ending += own_text(text);
+    ending += PLAIN;
+    write_terminal(screen, ending);
+}
+
+void resize_terminal(TerminalScreen& screen, int rows, int columns)
+{
+    rows = std::max(rows, 1);
+    columns = std::max(columns, FEWEST_COLUMNS);
+    if (rows != screen.rows || columns != screen.columns) {
+        // As xterm does, a new size resets the scroll region (libvterm 0.1.4
+        // would keep one that reaches past a smaller screen); the cursor stays.
+        const VTermPos at = cursor(screen);
+        write_terminal(screen, "\x1B[r\x1B[" + std::to_string(at.row + 1) + ";" + std::to_string(at.col + 1) + "H");
+        screen.rows = rows;
+        screen.columns = columns;
+        vterm_set_size(screen.terminal, rows, columns);
+        screen.changed = true;
+    }
+}
+
+std::size_t terminal_row_count(const TerminalScreen& screen)
+{
+    return screen_offset(screen) + static_cast<std::size_t>(screen.rows);
+}
+
+bool terminal_row(const TerminalScreen& screen, std::size_t row, std::vector<ShownCell>& cells)
+{
+    if (row < screen.pinned.size()) {
+        show_stored(screen, screen.pinned[row], cells);
+        return false;
+    }
+    row -= screen.pinned.size();
+    if (screen.dropped > 0) {
+        if (row == 0) {
+            const std::string note = "(" + std::to_string(screen.dropped) + " earlier lines of output dropped)";
+            cells.assign(note.size(), ShownCell{});
+            for (std::size_t i = 0; i < note.size(); ++i) {
+                cells[i].chars[0] = static_cast<unsigned char>(note[i]);
+            }
+            return true;
+        }
+        --row;
+    }
+    if (row < screen.scrollback.size()) {
+        show_stored(screen, screen.scrollback[row], cells);
+        return false;
+    }
+    row -= screen.scrollback.size();
+    if (row < static_cast<std::size_t>(screen.rows)) {
+        show_screen_row(screen, static_cast<int>(row), cells);
+    } else {
+        cells.clear();
+    }
+    return false;
+}
+
+std::size_t terminal_cursor_row(const TerminalScreen& screen)
+{
+    return screen_offset(screen) + static_cast<std::size_t>(cursor(screen).row);
+}
+
+int terminal_cursor_column(const TerminalScreen& screen)
+{
+    return cursor(screen).col;
+}
+
+std::string terminal_text(const TerminalScreen& screen, const TextSpan& span)
+{
+    const std::size_t count = terminal_row_count(screen);
+    std::string text;
+    std::string pending_rows;   // empty rows are written only when text follows them
+    std::vector<ShownCell> cells;
+    for (std::size_t row = span.first_row; row <= span.last_row && row < count; ++row) {
+        terminal_row(screen, row, cells);
+        const int first = row == span.first_row ? span.first_column : 0;
+        const int end = row == span.last_row ? span.end_column : INT_MAX;
+        const std::string line = row_text(cells, first, end);
+        if (row != span.first_row) {
+            pending_rows += '\n';
+        }
+        if (!line.empty()) {
+            text += pending_rows;
+            text += line;
+            pending_rows.clear();
+        }
+    }
+    return text;
+}
+
+std::string all_terminal_text(const TerminalScreen& screen)
+{
+    return terminal_text(screen, {0, 0, terminal_row_count(screen) - 1, INT_MAX});
+}
+
+std::string last_output_lines(const TerminalScreen& screen, std::size_t lines, std::size_t width)
+{
+    const std::size_t first = header_rows_shown(screen);
+    std::vector<std::string> kept;
+    std::vector<ShownCell> cells;
+    for (std::size_t row = terminal_row_count(screen); row > first && kept.size() < lines; --row) {
+        if (terminal_row(screen, row - 1, cells)) {
+            continue;
+        }
+        std::string line = row_text(cells, 0, INT_MAX);
+        if (!line.empty()) {
+            line.resize(utf8_cut(line, width));
+            kept.push_back(std::move(line));
+        }
+    }
+    std::string result;
+    for (auto line = kept.rbegin(); line != kept.rend(); ++line) {
+        result += *line + "\n";
+    }
+    return result;
+}

@@ -1,0 +1,173 @@
+// The console's terminal screen: what a tool's output shows, with the
+// command line first and the ending last, and the scrollback's bounds.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/dos/console/terminal_screen.h"
+
+namespace {
+
+constexpr int ROWS = 5;
+constexpr int COLUMNS = 20;
+const std::string COMMAND = "Kestrilon -1 \"Libs:\"";
+
+class Screen : public ::testing::Test {
+protected:
+    void SetUp() override { start_terminal_screen(screen, ROWS, COLUMNS, COMMAND); }
+    void TearDown() override { free_terminal_screen(screen); }
+
+    std::string row_text(std::size_t row)
+    {
+        return terminal_text(screen, {row, 0, row, INT_MAX});
+    }
+
+    TerminalScreen screen;
+};
+
+struct OutputCase {
+    const char* name;
+    std::vector<std::string> batches;   // as the reads deliver them
+    std::string shown;                  // the output's text below the command line
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScreenOutput : public Screen, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(ScreenOutput, ShowsThis)
+{
+    for (const std::string& batch : GetParam().batches) {
+        feed_terminal(screen, batch);
+    }
+    EXPECT_EQ(all_terminal_text(screen), COMMAND + "\n" + GetParam().shown);
+}
+
+const OutputCase output_cases[] = {
+    {"Lines", {"one\r\ntwo\r\nthr"}, "one\ntwo\nthr"},
+    {"CarriageReturnOverwrites", {"10%\r20%\r3"}, "30%"},
+    {"EraseToTheEndOfTheLine", {"ABCDEF\r\x1B[KX"}, "X"},
+    {"Backspace", {"abc\b\bX"}, "aXc"},
+    {"Tab", {"a\tb"}, "a       b"},
+    {"CursorAddressing", {"\x1B[4;3HX\x1B[2;1HY"}, "Y\n\n  X"},
+    {"WrapsAtTheRightEdge", {std::string(25, 'a')}, std::string(20, 'a') + "\naaaaa"},
+    {"SequenceSplitOverReads", {"a\x1B[3", "1mb"}, "ab"},
+    {"Utf8SplitOverReads", {"M\xC3", "\xBCll"}, "M\xC3\xBCll"},
+    {"Latin1BecomesUtf8", {"M\xFCll \xA9"}, "M\xC3\xBCll \xC2\xA9"},
+    {"BrokenUtf8IsLatin1", {"\xC3("}, "\xC3\x83("},
+    {"OneByteControlSequence", {"a\x9B" "31mb"}, "ab"},
+    {"EncodedControlSequence", {"a\xC2\x9B" "31mb"}, "ab"},
+    {"DeviceControlStringSwallowed", {"a\x1BP+q544e\x1B\\b"}, "ab"},
+    {"ApplicationProgramPrivacyAndStartStringsSwallowed", {"a\x1B_x\x1B\\b\x1B^y\x1B\\c\x1BXz\x1B\\d"}, "abcd"},
+    {"StringSplitOverReads", {"a\x1B", "_x", "y\x1B", "\\b\x9F" "z\x9C" "c"}, "abc"},
+    {"ASequenceWithTooManyParametersIsLeftOut", {"a\x1B[" + std::string(60, ';') + "31mb\x1B[1;2;3;4;5;6;7;8;9;0;1;2;3;4;5;6mc"}, "abc"},
+    {"AControlInsideASequenceActs", {"ab\x1B[1\b;31mc"}, "ac"},
+    {"AControlAfterAnEscapeKeepsTheSequence", {"a\x1B\x07[" + std::string(30, ';') + "mb"}, "ab"},
+    {"RepeatWritesTheLastCharacterAgain", {"ab\x1B[3bc\xE4\xB8\xAD\x1B[b"}, "abbbbc\xE4\xB8\xAD\xE4\xB8\xAD"},
+    {"RepeatCountsItsFirstParameter", {"a\x1B[2:7;9bc"}, "aaac"},
+    {"TitleSwallowed", {"\x1B]0;title\x07text"}, "text"},
+    {"WideCharacterTakesTwoCells", {"\xE4\xB8\xAD" "x\r\n" "abc"}, "\xE4\xB8\xAD" "x\nabc"},
+    {"CombiningMarkOnItsBase", {"e\xCC\x81x"}, "e\xCC\x81x"},
+    {"AlternateScreenLeavesTheMainOne", {"main\r\n\x1B[?1049hfull screen\x1B[?1049l"}, "main"},
+    {"InsertAndDeleteCharacters", {"abcdef\r\x1B[2@\x1B[4G\x1B[P"}, "  acdef"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, ScreenOutput, ::testing::ValuesIn(output_cases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(Screen, ColoursAndBoldAreKeptForTheirCells)
+{
+    feed_terminal(screen, "\x1B[31mr\x1B[1;38;5;21mb\x1B[0mp");
+    std::vector<ShownCell> cells;
+    terminal_row(screen, 1, cells);
+    ASSERT_GE(cells.size(), 3u);
+    EXPECT_EQ(cells[0].style.flags & (STYLE_DEFAULT_FG | STYLE_BOLD), 0);
+    EXPECT_GT(cells[0].style.fg >> 16, 0x80u) << std::hex << cells[0].style.fg;
+    EXPECT_EQ(cells[0].style.fg & 0xFFFF, 0u) << std::hex << cells[0].style.fg;
+    EXPECT_EQ(cells[1].style.fg, 0x0000FFu) << std::hex << cells[1].style.fg;
+    EXPECT_NE(cells[1].style.flags & STYLE_BOLD, 0);
+    EXPECT_EQ(cells[2].style.flags & (STYLE_DEFAULT_FG | STYLE_DEFAULT_BG), STYLE_DEFAULT_FG | STYLE_DEFAULT_BG);
+}
+
+TEST_F(Screen, KeepsTheLastTenThousandRowsAndTheCommandLine)
+{
+    std::string output;
+    for (int line = 0; line < 20005; ++line) {
+        output += "line " + std::to_string(line) + "\r\n";
+    }
+    feed_terminal(screen, output);
+    // 1 + 20005 rows written and the cursor's empty one, 5 on the screen:
+    // 20002 scrolled off, the command line's row kept among them.
+    EXPECT_EQ(screen.scrollback.size(), CONSOLE_SCROLLBACK_LINES);
+    EXPECT_EQ(screen.dropped, 20001 - CONSOLE_SCROLLBACK_LINES);
+    EXPECT_EQ(row_text(0), COMMAND);
+    EXPECT_EQ(row_text(1), "(10001 earlier lines of output dropped)");
+    EXPECT_EQ(row_text(2), "line 10001");
+    EXPECT_EQ(last_output_lines(screen, 2, 200), "line 20003\nline 20004\n");
+}
+
+TEST(ScreenBounds, WideRowsAreKeptToTheCellBound)
+{
+    TerminalScreen screen;
+    start_terminal_screen(screen, ROWS, 300, COMMAND);
+    const std::string row(300, 'x');
+    for (int line = 0; line < 8000; ++line) {
+        feed_terminal(screen, row);
+    }
+    EXPECT_LE(screen.scrollback_cells, CONSOLE_SCROLLBACK_CELLS);
+    EXPECT_EQ(screen.scrollback.size(), CONSOLE_SCROLLBACK_CELLS / 300);
+    free_terminal_screen(screen);
+}
+
+TEST_F(Screen, TheEndingHasARowOfItsOwnOnTheMainScreen)
+{
+    feed_terminal(screen, "done\r\nhalf\x1B[?1049h\x1B[31mfull screen");
+    show_terminal_ending(screen, "Kestrilon: ended");
+    EXPECT_EQ(all_terminal_text(screen), COMMAND + "\ndone\nhalf\nKestrilon: ended");
+    EXPECT_FALSE(screen.cursor_visible);
+}
+
+TEST_F(Screen, ALongEndingScrollsTheCommandLineIntoItsPinnedPlace)
+{
+    show_terminal_ending(screen, "one\ntwo\nthree\nfour\nfive\nsix\nseven");
+    EXPECT_EQ(all_terminal_text(screen), COMMAND + "\none\ntwo\nthree\nfour\nfive\nsix\nseven");
+    EXPECT_EQ(screen.pinned.size(), 1u);
+}
+
+TEST(ScreenHeader, ControlsInTheCommandLineAreShownNotObeyed)
+{
+    TerminalScreen screen;
+    start_terminal_screen(screen, ROWS, 40, "Kestrilon \"a\x1B[2Jb\"");
+    EXPECT_EQ(all_terminal_text(screen), "Kestrilon \"a^[[2Jb\"");
+    free_terminal_screen(screen);
+}
+
+TEST_F(Screen, TheLastOutputLinesLeaveOutTheCommandLineAndEmptyRows)
+{
+    feed_terminal(screen, "first\r\n\r\n" + std::string(30, 'w'));
+    EXPECT_EQ(last_output_lines(screen, 5, 200), "first\n" + std::string(20, 'w') + "\n" + std::string(10, 'w') + "\n");
+    EXPECT_EQ(last_output_lines(screen, 1, 4), "wwww\n");
+}
+
+TEST_F(Screen, AnswersTheToolsQuestionsToItsTerminal)
+{
+    feed_terminal(screen, "ab\x1B[6n");
+    EXPECT_EQ(screen.answer, "\x1B[2;3R");
+}
+
+TEST_F(Screen, ATallerScreenTakesItsRowsBack)
+{
+    feed_terminal(screen, "1\r\n2\r\n3\r\n4\r\n5\r\n6");
+    const std::string before = all_terminal_text(screen);
+    resize_terminal(screen, ROWS + 3, COLUMNS);
+    EXPECT_EQ(all_terminal_text(screen), before);
+    EXPECT_TRUE(screen.scrollback.empty());
+}
+
+}  // namespace
