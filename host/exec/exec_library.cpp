@@ -30,7 +30,7 @@ Register lvo_set_signal(OsCall& call)
 // request itself stays pending for the start-up.
 void wait_port(MsgPort& port)
 {
-    while (port.queue.empty() && port.pump != nullptr) {
+    while (port_empty(port) && port.pump != nullptr) {
         if (port.end_wait != nullptr && break_pending()) {
             port.end_wait(&port, port.pump_context);
         } else {
@@ -45,7 +45,7 @@ Register lvo_wait_port(OsCall& call)
     if (port != nullptr) {
         wait_port(*port);
     }
-    return reinterpret_cast<Register>(port == nullptr || port->queue.empty() ? nullptr : port->queue.front());
+    return reinterpret_cast<Register>(port == nullptr || port_empty(*port) ? nullptr : port->first->message);
 }
 
 Register lvo_close_library(OsCall& call)
