@@ -8,7 +8,7 @@
 
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/messages.h"
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 #include "host/intuisup/text_widget.h"
 #include "host/intuisup/widgets.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "host/intuisup/latin1.h"
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 #include "ui/toolkit/toolkit_records.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <FL/fl_ask.H>
 #include <X11/Xatom.h>
 
-#include "host/intuisup/bevels.h"
+#include "host/fltk/bevels.h"
 #include "host/intuisup/dropped_path.h"
 #include "host/intuisup/paste.h"
 #include "host/intuisup/records.h"

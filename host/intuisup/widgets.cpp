@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "host/intuisup/bevels.h"
+#include "host/fltk/bevels.h"
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/records.h"
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 
 namespace {
 

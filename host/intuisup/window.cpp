@@ -12,11 +12,11 @@
 #include "host/fltk/display.h"
 #include "host/fltk/fltk_internals.h"
 #include "host/fltk/placement.h"
-#include "host/intuisup/bevels.h"
+#include "host/fltk/bevels.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/messages.h"
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 
 // The window reads the gadgets' shortcut letters: the focused gadget and its
 // parents did not take the key, so FLTK offers it as a shortcut here.

@@ -1,7 +1,7 @@
 // How the scale factor is chosen from KESTRILONGUI_SCALE and Xft.dpi.
 #include <gtest/gtest.h>
 
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 
 namespace {
 

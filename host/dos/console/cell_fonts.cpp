@@ -4,7 +4,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 
 // The Xft font of FLTK's current font (FLTK 1.3 built with Xft, as Debian's
 // is); x.H declares it only for FLTK's own build.

@@ -12,7 +12,7 @@
 
 #include "host/dos/console/console_window.h"
 #include "host/dos/console/save_file.h"
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "host/dos/console/console_keys.h"
 #include "host/dos/console/console_menu.h"
 #include "host/dos/console/console_window.h"
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 
 namespace {
 

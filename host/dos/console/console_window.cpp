@@ -19,7 +19,7 @@
 #include "host/fltk/display.h"
 #include "host/fltk/drop_reader.h"
 #include "host/fltk/placement.h"
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 
 #include <FL/x.H>
 

@@ -1,11 +1,11 @@
-#include "host/intuisup/bevels.h"
+#include "host/fltk/bevels.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
 #include <string>
 
-#include "host/intuisup/scale.h"
+#include "host/fltk/scale.h"
 
 namespace {
 
