@@ -76,19 +76,26 @@ constexpr LibraryVector exec_vectors[] = {
 };
 static_assert(lists_in_vector_order(exec_vectors, exec_vector_order));
 
-// The base record: the library and its state.
+// The base record: the library, its state and the libraries it knows. No
+// library is added before main: the start-up and the tests add them.
 struct ExecBase {
     Library library;
     ExecState state;
+    LibraryRegistry registry;
 };
 
-ExecBase exec_base = {make_library("exec.library", 40, exec_vectors, &exec_base.state), {}};
+ExecBase exec_base = {make_library("exec.library", 40, exec_vectors, &exec_base.state), {}, {}};
 
 }  // namespace
 
 ExecState& exec_state()
 {
     return exec_base.state;
+}
+
+LibraryRegistry& library_registry()
+{
+    return exec_base.registry;
 }
 
 Library* AbsExecBase = &exec_base.library;

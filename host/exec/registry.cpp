@@ -19,20 +19,6 @@
 
 namespace {
 
-struct Registry {
-    std::vector<Library*> added;      // newest first
-    std::vector<Library*> residents;
-    std::vector<Library*> loaded;     // shared objects stay loaded once opened
-    std::vector<std::string> loaded_paths;   // the file of each in `loaded`
-    std::string failure;              // why the last open_library failed
-};
-
-Registry& registry()
-{
-    static Registry instance;
-    return instance;
-}
-
 Library* find_by_name(const std::vector<Library*>& libraries, const char* name)
 {
     for (Library* library : libraries) {
@@ -108,8 +94,8 @@ Library* load_from_folders(const char* name, std::string& failure)
         auto entry = reinterpret_cast<HostLibraryEntry>(dlsym(handle, HOST_LIBRARY_ENTRY_NAME));
         Library* library = entry != nullptr ? entry() : nullptr;
         if (library != nullptr && std::strcmp(library->name, name) == 0) {
-            registry().loaded.push_back(library);
-            registry().loaded_paths.push_back(path);
+            library_registry().loaded.push_back(library);
+            library_registry().loaded_paths.push_back(path);
             return library;
         }
         dlclose(handle);
@@ -128,7 +114,7 @@ Library* load_from_folders(const char* name, std::string& failure)
 
 Library* find_library(const char* name)
 {
-    Registry& r = registry();
+    LibraryRegistry& r = library_registry();
     if (Library* library = find_by_name(r.added, name)) {
         return library;
     }
@@ -152,19 +138,19 @@ Register call_optional(Library* library, OsCall call)
 
 void add_library(Library* library)
 {
-    auto& added = registry().added;
+    auto& added = library_registry().added;
     added.insert(added.begin(), library);
 }
 
 void remove_library(Library* library)
 {
-    auto& added = registry().added;
+    auto& added = library_registry().added;
     added.erase(std::remove(added.begin(), added.end(), library), added.end());
 }
 
 void add_resident_library(Library* library)
 {
-    registry().residents.push_back(library);
+    library_registry().residents.push_back(library);
 }
 
 Library* open_library(const char* name, std::uint32_t version)
@@ -172,14 +158,14 @@ Library* open_library(const char* name, std::uint32_t version)
     if (name == nullptr) {
         return nullptr;
     }
-    std::string& failure = registry().failure;
+    std::string& failure = library_registry().failure;
     failure.clear();
     Library* library = find_library(name);
     if (library == nullptr) {
         return nullptr;
     }
     if (library->version < version) {
-        const Registry& r = registry();
+        const LibraryRegistry& r = library_registry();
         const auto loaded = std::find(r.loaded.begin(), r.loaded.end(), library);
         failure = (loaded != r.loaded.end() ? r.loaded_paths[static_cast<std::size_t>(loaded - r.loaded.begin())]
                                             : std::string(name))
@@ -197,7 +183,7 @@ Library* open_library(const char* name, std::uint32_t version)
 
 const std::string& library_failure()
 {
-    return registry().failure;
+    return library_registry().failure;
 }
 
 void close_library(Library* library)

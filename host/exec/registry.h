@@ -5,8 +5,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/exec/library.h"
+
+// The libraries known by name, kept in exec.library's base record.
+struct LibraryRegistry {
+    std::vector<Library*> added;      // newest first
+    std::vector<Library*> residents;
+    std::vector<Library*> loaded;     // shared objects stay loaded once opened
+    std::vector<std::string> loaded_paths;   // the file of each in `loaded`
+    std::string failure;              // why the last open_library failed
+};
+LibraryRegistry& library_registry();
 
 // Adds `library` ahead of every other library of its name (tests put their own
 // libraries behind a name this way). Removing it uncovers the next one.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/fltk/display_look.h"
 #include "host/fltk/scale.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool scaled_types()
     if (display_scale() == MIN_SCALE) {
         return false;
     }
-    static bool registered = false;
+    bool& registered = display_look().bevels_registered;
     if (!registered) {
         const int d = scaled(RINGS);
         Fl::set_boxtype(RAISED_BOX, draw_raised_box, d, d, 2 * d, 2 * d);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/fltk/display_look.h"
+
 namespace {
 
 // A plain decimal number, as a user writes one: digits with at most one
@@ -34,10 +36,6 @@ bool parse_number(const char* text, double& number)
     number = std::strtod(text, nullptr);
     return errno == 0 && std::isfinite(number);
 }
-
-// The factor, once chosen: the toolkit and the console are in one library,
-// so this one copy serves both.
-double chosen = 0;
 
 double choose_for_display()
 {
@@ -76,6 +74,7 @@ ScaleChoice choose_scale(const char* variable, const char* xft_dpi)
 
 double display_scale()
 {
+    double& chosen = display_look().scale;
     if (chosen == 0 && fl_display != nullptr) {
         chosen = choose_for_display();
     }
@@ -107,7 +106,7 @@ void fit_scale_to_screen(int right, int bottom)
                      "is used\n",
                      factor, std::lround(right * factor), std::lround(bottom * factor), screen_width, screen_height,
                      fitting);
-        chosen = fitting;
+        display_look().scale = fitting;
     }
 }
 
