@@ -7,11 +7,9 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
-#include <cstdio>
 #include <string>
 
 #include "host/fltk/fltk_internals.h"
-#include "host/text/utf8.h"
 
 const char* const DROP_TEXT_TYPES[] = {
     "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "STRING",
@@ -100,7 +98,6 @@ void send_finished(Window source, Window window, bool taken)
     XFlush(fl_display);
 }
 
-
 // A widget of FLTK's own gets the text as FLTK would hand it over.
 bool paste_plain(Fl_Widget& widget, const SelectionBytes& read)
 {
@@ -112,7 +109,7 @@ bool paste_plain(Fl_Widget& widget, const SelectionBytes& read)
         say_nothing_dropped("the drop holds no text");
         return false;
     }
-    std::string text = read.type == XA_STRING ? latin1_to_utf8(read.bytes) : read.bytes;
+    std::string text = selection_text(read);
     return deliver_paste(widget, text);
 }
 
@@ -232,9 +229,4 @@ Atom first_offered(const std::vector<Atom>& offered, const char* const* names)
         }
     }
     return None;
-}
-
-void say_nothing_dropped(const char* why)
-{
-    std::fprintf(stderr, "KestrilonGUI: nothing dropped: %s\n", why);
 }

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 #include "host/fltk/selection_reader.h"
@@ -34,8 +35,12 @@ protected:
     ~DropTarget() = default;
 };
 
-// Says on standard error why a drop was not taken.
-void say_nothing_dropped(const char* why);
+// Says on standard error why a drop was not taken. In the header, so that
+// what a field takes of a drop is tested without the reader.
+inline void say_nothing_dropped(const char* why)
+{
+    std::fprintf(stderr, "KestrilonGUI: nothing dropped: %s\n", why);
+}
 
 // From now on every drop onto the process's windows is read this way.
 // Called again, it changes nothing.

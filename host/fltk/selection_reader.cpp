@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/text/utf8.h"
+
 namespace {
 
 // How long a whole read may take and how much it may drain: an owner that
@@ -270,4 +272,9 @@ void cancel_selection_read(void* context)
     if (reader.receiver != nullptr && reader.context == context) {
         reader.receiver = nullptr;
     }
+}
+
+std::string selection_text(const SelectionBytes& read)
+{
+    return read.type == XA_STRING ? latin1_to_utf8(read.bytes) : read.bytes;
 }

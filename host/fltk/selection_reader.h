@@ -33,6 +33,10 @@ struct SelectionBytes {
     bool cut;            // the owner offered more than the cap
 };
 
+// The text of a read as UTF-8: a STRING is ISO-8859-1 (ICCCM), the rest is
+// read as UTF-8.
+std::string selection_text(const SelectionBytes& read);
+
 using SelectionReceiver = void (*)(const SelectionBytes& read, void* context);
 using SelectionEnded = void (*)(void* context);
 

@@ -1,8 +1,7 @@
 // The toolkit's text field: it keeps to ISO-8859-1 and its limit, pastes by
 // itself, and reads what another program drops on it by itself, through the
-// drop reader (host/fltk/drop_reader.h): the file/dir field takes the first
-// entry whole as its path or refuses it with a beep; the other fields take
-// the first characters that fit at the cursor, as from a paste.
+// drop reader (host/fltk/drop_reader.h). What it takes of a paste or a drop
+// is field_intake.h's.
 #include "host/intuisup/text_widget.h"
 
 #include <FL/Fl.H>
@@ -10,7 +9,7 @@
 #include <X11/Xatom.h>
 
 #include "host/fltk/bevels.h"
-#include "host/intuisup/dropped_path.h"
+#include "host/intuisup/field_intake.h"
 #include "host/intuisup/paste.h"
 #include "host/intuisup/records.h"
 #include "host/intuisup/toolkit_state.h"
@@ -18,13 +17,6 @@
 namespace {
 
 const char* const URI_LIST[] = {"text/uri-list", nullptr};
-
-// A path the field can hold, as a file: address: each character
-// percent-encoded UTF-8 (%C3%A9), behind "file://" and a host name.
-std::size_t path_cap(const Gadget& gadget)
-{
-    return 6 * gadget.limit + 300;
-}
 
 // The keys with which FLTK's field pastes the clipboard.
 bool is_paste_key(int key)
@@ -170,36 +162,11 @@ bool TextWidget::wish_drop(const std::vector<Atom>& offered, DropWish& wish)
 
 bool TextWidget::take_drop(const SelectionBytes& read)
 {
-    if (read.status == SelectionStatus::TIMED_OUT) {
-        say_nothing_dropped("its source stopped answering");
-        if (takes_drops()) {
-            fl_beep();
-        }
-        return false;
+    if (!takes_drops()) {
+        return take_dropped_text(gadget_, read);
     }
-    std::string text = read.status == SelectionStatus::READ ? selection_text(read) : std::string();
-    if (takes_drops()) {
-        // Cut short, only the lines that came whole count: a path is never
-        // taken from the part of one.
-        if (read.cut) {
-            const std::size_t line_end = text.rfind('\n');
-            text.erase(line_end == std::string::npos ? 0 : line_end + 1);
-        }
-        return take_path(text);
-    }
-    if (!active_r()) {
-        say_nothing_dropped("the field is disabled");
-        return false;
-    }
-    if (text.empty()) {
-        say_nothing_dropped("the drop holds no text");
-        return false;
-    }
-    if (!insert_field_text(gadget_, text, "dropped", read.cut)) {
-        say_nothing_dropped("the drop holds no character a text field can take");
-        return false;
-    }
-    return true;
+    std::string text;
+    return dropped_path_text(read, text) && take_path(text);
 }
 
 // The path replaces the field's text whole and is reported at once, as

@@ -15,7 +15,8 @@ struct Gadget;
 // Enter, Tab and loss of focus, and lets Alt+letter through as a shortcut.
 // The file/dir field takes a dropped folder or file as its whole text.
 // It pastes by itself (see paste.h), and reads what another program drops
-// on it by itself: FLTK's reading overruns on large texts.
+// on it by itself: FLTK's reading overruns on large texts. What it takes of
+// either is field_intake.h's.
 class TextWidget : public Fl_Input, public DropTarget {
 public:
     // Hands the field's text to the program.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/intuisup/dropped_path.h"
+#include "host/intuisup/field_intake.h"
 
 namespace {
 
