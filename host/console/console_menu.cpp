@@ -1,4 +1,4 @@
-#include "host/dos/console/console_menu.h"
+#include "host/console/console_menu.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/dos/console/console_window.h"
-#include "host/dos/console/save_file.h"
+#include "host/console/console_window.h"
+#include "host/console/save_file.h"
 #include "host/intuisup/scale.h"
 
 namespace {

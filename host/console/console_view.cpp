@@ -1,4 +1,4 @@
-#include "host/dos/console/console_view.h"
+#include "host/console/console_view.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Scrollbar.H>
@@ -10,10 +10,10 @@
 #include <climits>
 #include <vector>
 
-#include "host/dos/console/cell_fonts.h"
-#include "host/dos/console/console_keys.h"
-#include "host/dos/console/console_menu.h"
-#include "host/dos/console/console_window.h"
+#include "host/console/cell_fonts.h"
+#include "host/console/console_keys.h"
+#include "host/console/console_menu.h"
+#include "host/console/console_window.h"
 #include "host/intuisup/scale.h"
 
 namespace {

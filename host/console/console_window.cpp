@@ -1,4 +1,4 @@
-#include "host/dos/console/console_window.h"
+#include "host/console/console_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "host/dos/console/cell_fonts.h"
-#include "host/dos/console/console_input_method.h"
-#include "host/dos/console/console_menu.h"
-#include "host/dos/console/console_view.h"
+#include "host/console/cell_fonts.h"
+#include "host/console/console_input_method.h"
+#include "host/console/console_menu.h"
+#include "host/console/console_view.h"
 #include "host/fltk/display.h"
 #include "host/fltk/drop_reader.h"
 #include "host/fltk/placement.h"

@@ -4,8 +4,8 @@
 // longest wait and the wake descriptor of PUMP_CONSOLE, the ending's text,
 // and the terminal of ATTACH_TERMINAL. A null window or text
 // is ignored.
-#include "host/dos/console/console_menu.h"
-#include "host/dos/console/console_window.h"
+#include "host/console/console_menu.h"
+#include "host/console/console_window.h"
 #include "host/exec/library.h"
 
 #include <cerrno>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/dos/console/terminal_screen.h"
+#include "host/console/terminal_screen.h"
 #include "host/dos/console_handler.h"
 
 class Fl_File_Chooser;

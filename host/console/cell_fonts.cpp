@@ -1,4 +1,4 @@
-#include "host/dos/console/cell_fonts.h"
+#include "host/console/cell_fonts.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>

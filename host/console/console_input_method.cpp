@@ -1,4 +1,4 @@
-#include "host/dos/console/console_input_method.h"
+#include "host/console/console_input_method.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
