@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "host/dos/child_process.h"
-#include "host/dos/command_line.h"
 #include "host/dos/console_client.h"
 #include "host/dos/end_signals.h"
 #include "host/dos/leftovers.h"
-#include "host/dos/line_console.h"
+#include "host/dos/line_record.h"
 #include "host/dos/line_streams.h"
 #include "host/dos/program_search.h"
 #include "host/dos/runner_messages.h"
@@ -19,7 +18,6 @@
 #include "host/dos/tool_watch.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
-#include "host/text/utf8.h"
 
 namespace {
 
@@ -30,25 +28,25 @@ constexpr std::int32_t DOSTRUE = -1;
 std::int32_t run_command_line(Runner& runner, const char* text)
 {
     begin_line(runner.failures);
+    const LineRecord line = read_line_record(text);
     // As the platform's shell skips its commands once Ctrl-C is pending: after
     // a break, the remaining lines of a launch start nothing.
     if (break_pending()) {
         if (!runner.break_said) {
-            report("break: \"" + latin1_to_utf8(text) + "\" and the lines after it are not run");
+            report("break: \"" + line.text + "\" and the lines after it are not run");
             runner.break_said = true;
         }
         return 0;
     }
-    const CommandLine line = parse_command_line(text);
-    if (!line.error.empty()) {
-        report("cannot run \"" + latin1_to_utf8(text) + "\": " + line.error);
-        runner.failures.lines.push_back({latin1_to_utf8(text), line.error, false, {}});
+    if (!line.parsed.error.empty()) {
+        report("cannot run \"" + line.text + "\": " + line.parsed.error);
+        runner.failures.lines.push_back({line.text, line.parsed.error, false, {}});
         return 0;
     }
-    const std::string command = latin1_to_utf8(line.words[0]);
+    const std::string& command = line.words[0];
     Console console;
-    if (line.output.kind == TargetKind::CONSOLE) {
-        open_line_console(runner, line.output.console, text, console);
+    if (line.parsed.output.kind == TargetKind::CONSOLE) {
+        open_line_console(runner.console_handler, line, console);
     }
     ChildStreams streams{};
     std::vector<int> opened;
@@ -64,16 +62,12 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     }
     Ending ending;
     if (failure.empty()) {
-        std::vector<std::string> argv;
-        for (const std::string& word : line.words) {
-            argv.push_back(latin1_to_utf8(word));
-        }
         std::fflush(nullptr);   // what the program wrote comes before the tool's output
         adopt_orphans();
         catch_end_signals();
         const bool in_console = streams.terminal >= 0;
         const std::vector<std::string> environment = in_console ? terminal_environment() : std::vector<std::string>();
-        const StartedChild child = start_child(program.path, argv, streams, in_console ? &environment : nullptr);
+        const StartedChild child = start_child(program.path, line.words, streams, in_console ? &environment : nullptr);
         for (int& fd : opened) {
             close_descriptor(fd);
         }
@@ -95,17 +89,18 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     const bool succeeded =
         failure.empty() && ending.known && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0;
     std::string last_line = failure;
-    if (failure.empty() && (!succeeded || line.output.console.wait)) {
+    if (failure.empty() && (!succeeded || line.parsed.output.console.wait)) {
         last_line = describe_ending(command, ending);
     }
-    FailedLine failed{latin1_to_utf8(text), last_line, not_started, {}};
+    FailedLine failed{line.text, last_line, not_started, {}};
     // After a break request the console does not wait to be closed: its ending is told here.
     const bool told_here = console.window == nullptr || break_pending() || end_signal != 0;
     if (console.window != nullptr) {
         if (!succeeded) {
             failed.last_output = last_console_output(console.handler, console.window, FAILURE_OUTPUT_LINES);
         }
-        finish_line_console(runner, console, told_here ? std::string() : last_line, line.output.console.wait);
+        finish_line_console(runner.failures, console, told_here ? std::string() : last_line,
+                            line.parsed.output.console.wait);
     }
     if (told_here && !last_line.empty() && !succeeded
         && !said_before(runner.failures, runner.failures.lines.size(), failed)) {
@@ -122,9 +117,9 @@ std::int32_t run_command_line(Runner& runner, const char* text)
 
 void release_runner(Runner& runner)
 {
-    finish_failures(runner.failures, runner.console_handler);
-    if (runner.console_handler != nullptr) {
-        close_library(runner.console_handler);
-        runner.console_handler = nullptr;
+    finish_failures(runner.failures, runner.console_handler.library);
+    if (runner.console_handler.library != nullptr) {
+        close_library(runner.console_handler.library);
+        runner.console_handler.library = nullptr;
     }
 }

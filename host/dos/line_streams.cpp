@@ -7,13 +7,12 @@
 
 #include "host/dos/console_client.h"
 #include "host/dos/runner_messages.h"
-#include "host/text/utf8.h"
 
-std::string open_streams(const CommandLine& line, Console& console, ChildStreams& streams, std::vector<int>& opened)
+std::string open_streams(const LineRecord& line, Console& console, ChildStreams& streams, std::vector<int>& opened)
 {
     streams = {-1, STDOUT_FILENO, STDERR_FILENO};
-    const bool input_file = line.input.kind == TargetKind::NAMED_FILE;
-    const std::string input_name = input_file ? latin1_to_utf8(line.input.file) : "/dev/null";
+    const bool input_file = line.parsed.input.kind == TargetKind::NAMED_FILE;
+    const std::string input_name = input_file ? line.input_file : "/dev/null";
     const int input = open(input_name.c_str(), O_RDONLY | O_CLOEXEC);
     if (input < 0) {
         return with_reason("cannot open \"" + (input_file ? input_name : "NIL:") + "\" for input");
@@ -21,9 +20,9 @@ std::string open_streams(const CommandLine& line, Console& console, ChildStreams
     opened.push_back(input);
     streams.input = input;
 
-    const Redirection& output = line.output;
+    const Redirection& output = line.parsed.output;
     if (output.kind == TargetKind::NIL || output.kind == TargetKind::NAMED_FILE) {
-        const std::string name = output.kind == TargetKind::NIL ? "/dev/null" : latin1_to_utf8(output.file);
+        const std::string name = output.kind == TargetKind::NIL ? "/dev/null" : line.output_file;
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (output.append ? O_APPEND : O_TRUNC), 0666);
         if (fd < 0) {
             return with_reason("cannot open \"" + name + "\" for output");

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "host/dos/child_process.h"
-#include "host/dos/command_line.h"
+#include "host/dos/line_record.h"
 #include "host/dos/line_console.h"
 
 // Fills `streams`; the descriptors opened for it are added to `opened`, for
 // the caller to close. Returns the failure, with its reason, or an empty text.
-std::string open_streams(const CommandLine& line, Console& console, ChildStreams& streams, std::vector<int>& opened);
+std::string open_streams(const LineRecord& line, Console& console, ChildStreams& streams, std::vector<int>& opened);
