@@ -6,13 +6,13 @@
 #include <FL/fl_ask.H>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "host/console/console_window.h"
 #include "host/console/save_file.h"
 #include "host/intuisup/scale.h"
+#include "host/report.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void save_chosen(ConsoleWindow& console, const char* path)
     }
     std::string why;
     if (!save_console_text(console, path, why)) {
-        std::fprintf(stderr, "KestrilonGUI: the console's output was not saved to %s: %s\n", path, why.c_str());
+        report(std::string("the console's output was not saved to ") + path + ": " + why);
         fl_beep();
     }
 }

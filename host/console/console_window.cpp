@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "host/fltk/drop_reader.h"
 #include "host/fltk/placement.h"
 #include "host/intuisup/scale.h"
+#include "host/report.h"
 
 namespace {
 
@@ -88,8 +88,7 @@ void write_typed(ConsoleWindow& console)
             }
             return;
         }
-        std::fprintf(stderr, "KestrilonGUI: what was typed into the console did not reach the tool: %s\n",
-                     std::strerror(errno));
+        report(std::string("what was typed into the console did not reach the tool: ") + std::strerror(errno));
         console.typed.clear();
     }
     stop_writing(console);
@@ -220,8 +219,7 @@ void resize_console_terminal(ConsoleWindow& console, int rows, int columns)
     resize_terminal(console.screen, rows, columns);
     // The kernel tells the tool (SIGWINCH) when the size is another.
     if (console.terminal >= 0 && tell_size(console) != 0) {
-        std::fprintf(stderr, "KestrilonGUI: the console's new size was not told to the tool: %s\n",
-                     std::strerror(errno));
+        report(std::string("the console's new size was not told to the tool: ") + std::strerror(errno));
     }
 }
 
@@ -233,8 +231,8 @@ void send_console_answer(ConsoleWindow& console)
     }
     if (console.terminal >= 0) {
         if (console.typed.size() + answer.size() > TYPED_MOST) {
-            std::fprintf(stderr, "KestrilonGUI: the tool reads no input: %zu bytes typed into the console were dropped\n",
-                         answer.size());
+            report("the tool reads no input: " + std::to_string(answer.size())
+                   + " bytes typed into the console were dropped");
             fl_beep();
         } else {
             console.typed += answer;

@@ -1,12 +1,12 @@
 #include "host/dos/end_signals.h"
 
+#include "host/report.h"
+
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -51,8 +51,7 @@ bool catch_one(int signal, const struct sigaction& action)
         return true;
     }
     if (sigaction(signal, &action, &earlier[signal]) != 0) {
-        std::fprintf(stderr, "KestrilonGUI: cannot catch signal %d while the tool runs (%s)\n", signal,
-                     std::strerror(errno));
+        report(with_reason("cannot catch signal " + std::to_string(signal) + " while the tool runs"));
         return false;
     }
     changed[signal] = true;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/dos/break_sequence.h"
+#include "host/report.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ void adopt_orphans()
     if (!adopted) {
         static bool said = false;
         if (!said) {
-            std::fprintf(stderr, "KestrilonGUI: what a tool leaves behind may be missed (%s)\n", std::strerror(errno));
+            report(with_reason("what a tool leaves behind may be missed"));
             said = true;
         }
     }
@@ -200,8 +201,8 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     const long long now = now_ms();
     if (sweep.sent == 0 || now >= sweep.next_ms) {
         if (sweep.sent == static_cast<int>(BREAK_STEPS)) {
-            std::fprintf(stderr, "KestrilonGUI: %zu processes the tool left behind do not end, not even by SIGKILL\n",
-                         scan.live.size());
+            report(std::to_string(scan.live.size())
+                   + " processes the tool left behind do not end, not even by SIGKILL");
             return false;
         }
         ++sweep.sent;

@@ -1,14 +1,8 @@
-// How the command runner speaks when no console window shows it: one line on
-// standard error, and a failure's text with the reason errno gives.
+// How the command runner speaks when no console window shows it (see
+// host/report.h), and the descriptors it closes.
 #pragma once
 
-#include <string>
-
-// "KestrilonGUI: <text>" on standard error.
-void report(const std::string& text);
-
-// `text` and the reason of the last failed system call: "text (reason)".
-std::string with_reason(const std::string& text);
+#include "host/report.h"
 
 // Closes `fd` if it is open and marks it closed.
 void close_descriptor(int& fd);
