@@ -43,7 +43,7 @@ Register lvo_show_ending(OsCall& call)
     ConsoleWindow* console = window_of(call, console_lvo::SHOW_ENDING);
     const auto* ending = reinterpret_cast<const char*>(argument(call, console_lvo::SHOW_ENDING, 1));
     if (console != nullptr && ending != nullptr) {
-        show_console_ending(*console, ending);
+        show_window_ending(*console, ending);
     }
     return 0;
 }

@@ -259,7 +259,7 @@ Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, in
     return events;
 }
 
-void show_console_ending(ConsoleWindow& console, const char* ending)
+void show_window_ending(ConsoleWindow& console, const char* ending)
 {
     watch(console, -1);
     forget_terminal(console);

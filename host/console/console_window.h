@@ -35,7 +35,8 @@ int attach_console_terminal(ConsoleWindow& console, int terminal);
 // when `wake` (-1: none) becomes readable; returns the CONSOLE_* bits of what
 // happened.
 Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, int wake);
-void show_console_ending(ConsoleWindow& console, const char* ending);
+// The tool's ending, under its output; the window no longer watches the terminal.
+void show_window_ending(ConsoleWindow& console, const char* ending);
 void close_console_window(ConsoleWindow* console);
 
 // The screen's new size, told to the terminal.

@@ -117,7 +117,7 @@ std::int32_t run_command_line(Runner& runner, const char* text)
 
 void release_runner(Runner& runner)
 {
-    finish_failures(runner.failures, runner.console_handler.library);
+    finish_failures(runner.failures, runner.console_handler);
     if (runner.console_handler.library != nullptr) {
         close_library(runner.console_handler.library);
         runner.console_handler.library = nullptr;

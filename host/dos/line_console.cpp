@@ -2,15 +2,10 @@
 
 #include "host/dos/console_client.h"
 #include "host/dos/end_signals.h"
+#include "host/dos/failures.h"
 #include "host/dos/runner_messages.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
-
-namespace {
-
-constexpr int CLOSE_POLL_MS = 100;   // while the user reads an ending
-
-}  // namespace
 
 void open_line_console(ConsoleHandler& handler, const LineRecord& line, Console& console)
 {
@@ -27,6 +22,8 @@ void open_line_console(ConsoleHandler& handler, const LineRecord& line, Console&
         const ConsoleGeometry& geometry = line.parsed.output.console;
         const ConsoleWindowRequest request{geometry.left, geometry.top, geometry.width, geometry.height,
                                            line.console_title.c_str(), line.text.c_str()};
+        handler.last_place = geometry;
+        handler.last_title = line.console_title;
         console.handler = handler.library;
         console.window = open_console(handler.library, request);
     }
@@ -48,9 +45,7 @@ void finish_line_console(Failures& failures, Console& console, const std::string
             hold_console(failures, console.handler, console.window);
             return;
         }
-        while ((pump_console(console.handler, console.window, -1, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0
-               && !break_pending()) {
-        }
+        wait_until_console_closed(console.handler, console.window);
     }
     close_console(console.handler, console.window);
     close_descriptor(console.terminal.master);

@@ -210,7 +210,7 @@ protected:
 
     std::int32_t run(const std::string& line) { return run_command_line(runner, line.c_str()); }
     // As the program's end: a failed line's console waits there to be closed.
-    static void end_program() { finish_failures(runner.failures, runner.console_handler.library); }
+    static void end_program() { finish_failures(runner.failures, runner.console_handler); }
 
     // One runner for the whole program, as in the program: the handler is loaded once.
     static Runner runner;
