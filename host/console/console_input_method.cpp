@@ -1,10 +1,8 @@
 #include "host/console/console_input_method.h"
 
 #include <FL/Fl.H>
-#include <FL/x.H>
 
 #include <algorithm>
-#include <vector>
 
 // FLTK's one input context (FLTK 1.3 on X11). FLTK looks at it for every
 // focus change and key; while it is null FLTK neither rebuilds it for the
@@ -13,25 +11,14 @@ extern XIC fl_xim_ic;
 
 namespace {
 
-struct ConsoleXWindow {
-    const Fl_Window* widget;
-    Window xid;
-};
-
-std::vector<ConsoleXWindow>& console_windows()
-{
-    static std::vector<ConsoleXWindow> windows;
-    return windows;
-}
-
-bool is_console_event(const XEvent& event)
+bool is_console_event(const InputMethodAway& away, const XEvent& event)
 {
     switch (event.type) {
     case FocusIn:
     case FocusOut:
     case KeyPress:
     case KeyRelease: {
-        const std::vector<ConsoleXWindow>& windows = console_windows();
+        const std::vector<ConsoleXWindow>& windows = away.windows;
         return std::any_of(windows.begin(), windows.end(),
                            [&](const ConsoleXWindow& console) { return console.xid == event.xany.window; });
     }
@@ -42,10 +29,10 @@ bool is_console_event(const XEvent& event)
 
 // Hands a console's focus and key events to FLTK with the input context out
 // of sight, so that it stays the main window's.
-int handle_without_input_method(void* event, void*)
+int handle_without_input_method(void* event, void* data)
 {
     const XEvent& xevent = *static_cast<const XEvent*>(event);
-    if (fl_xim_ic == nullptr || !is_console_event(xevent)) {
+    if (fl_xim_ic == nullptr || !is_console_event(*static_cast<const InputMethodAway*>(data), xevent)) {
         return 0;
     }
     const XIC kept = fl_xim_ic;
@@ -57,18 +44,18 @@ int handle_without_input_method(void* event, void*)
 
 }  // namespace
 
-void keep_input_method_away(Fl_Window& window)
+void keep_input_method_away(InputMethodAway& away, Fl_Window& window)
 {
-    std::vector<ConsoleXWindow>& windows = console_windows();
+    std::vector<ConsoleXWindow>& windows = away.windows;
     if (windows.empty()) {
-        Fl::add_system_handler(handle_without_input_method, nullptr);
+        Fl::add_system_handler(handle_without_input_method, &away);
     }
     windows.push_back({&window, fl_xid(&window)});
 }
 
-void forget_console_window(Fl_Window& window)
+void forget_console_window(InputMethodAway& away, Fl_Window& window)
 {
-    std::vector<ConsoleXWindow>& windows = console_windows();
+    std::vector<ConsoleXWindow>& windows = away.windows;
     std::erase_if(windows, [&](const ConsoleXWindow& console) { return console.widget == &window; });
     if (windows.empty()) {
         Fl::remove_system_handler(handle_without_input_method);

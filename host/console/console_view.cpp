@@ -10,7 +10,7 @@
 #include <climits>
 #include <vector>
 
-#include "host/console/cell_fonts.h"
+#include "host/console/console_handler_state.h"
 #include "host/console/console_keys.h"
 #include "host/console/console_menu.h"
 #include "host/console/console_window.h"
@@ -209,13 +209,13 @@ ConsoleView::~ConsoleView()
 
 int ConsoleView::fitting_columns() const
 {
-    const CellFonts& fonts = cell_fonts();
+    const CellFonts& fonts = console_.handler->fonts;
     return std::max(1, (w() - scrollbar_->w() - scaled(MARGIN)) / fonts.width);
 }
 
 int ConsoleView::fitting_rows() const
 {
-    return std::max(1, h() / cell_fonts().height);
+    return std::max(1, h() / console_.handler->fonts.height);
 }
 
 void ConsoleView::resize(int x, int y, int w, int h)
@@ -230,7 +230,7 @@ void ConsoleView::resize(int x, int y, int w, int h)
 
 CellPosition ConsoleView::cell_at(int x, int y) const
 {
-    const CellFonts& fonts = cell_fonts();
+    const CellFonts& fonts = console_.handler->fonts;
     const int row = std::max(0, (y - this->y()) / fonts.height);
     const int column = std::clamp((x - this->x() - scaled(MARGIN) + fonts.width / 2) / fonts.width, 0,
                                   console_.screen.columns);
@@ -465,7 +465,7 @@ void ConsoleView::draw()
     }
     const TerminalScreen& screen = console_.screen;
     const bool after = before(extent_, anchor_);
-    const FrameLook look{cell_fonts(),
+    const FrameLook look{console_.handler->fonts,
                          x() + scaled(MARGIN),
                          selected_,
                          after ? extent_ : anchor_,

@@ -11,8 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/console/cell_fonts.h"
-#include "host/console/console_input_method.h"
+#include "host/console/console_handler_state.h"
 #include "host/console/console_menu.h"
 #include "host/console/console_view.h"
 #include "host/fltk/display.h"
@@ -163,7 +162,7 @@ void watch(ConsoleWindow& console, int output)
 
 int tell_size(const ConsoleWindow& console)
 {
-    const CellFonts& fonts = cell_fonts();
+    const CellFonts& fonts = console.handler->fonts;
     winsize size = {};
     size.ws_row = static_cast<unsigned short>(console.screen.rows);
     size.ws_col = static_cast<unsigned short>(console.screen.columns);
@@ -174,14 +173,16 @@ int tell_size(const ConsoleWindow& console)
 
 }  // namespace
 
-ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
+ConsoleWindow* open_console_window(ConsoleHandlerState& handler, const ConsoleWindowRequest& request)
 {
     if (!open_fltk_display()) {
         return nullptr;
     }
+    open_cell_fonts(handler.fonts);
     // The file chooser's name field takes drops too.
     read_drops();
     auto* console = new ConsoleWindow;
+    console->handler = &handler;
     const ScaledRect place = scaled_rect(request.left, request.top, request.width, request.height);
     auto* window = new Fl_Double_Window(place.x, place.y, place.w, place.h);
     window->copy_label(request.title);
@@ -199,7 +200,7 @@ ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
     give_program_icon(*window);
     // The line's position is where the window's outer edge goes.
     show_at(*window, place.x, place.y);
-    keep_input_method_away(*window);
+    keep_input_method_away(handler.input_method, *window);
     view->take_focus();
     return console;
 }
@@ -273,7 +274,7 @@ void close_console_window(ConsoleWindow* console)
     forget_terminal(*console);
     close_console_menu(*console);
     stop_window_events(*console->window);
-    forget_console_window(*console->window);
+    forget_console_window(console->handler->input_method, *console->window);
     delete console->window;
     free_terminal_screen(console->screen);
     delete console;

@@ -11,8 +11,10 @@
 class Fl_File_Chooser;
 class Fl_Window;
 class ConsoleView;
+struct ConsoleHandlerState;
 
 struct ConsoleWindow {
+    ConsoleHandlerState* handler = nullptr;   // what the handler keeps for all its windows
     Fl_Window* window = nullptr;
     ConsoleView* view = nullptr;
     TerminalScreen screen;
@@ -26,7 +28,7 @@ struct ConsoleWindow {
 };
 
 // Null when there is no display to open the window on.
-ConsoleWindow* open_console_window(const ConsoleWindowRequest& request);
+ConsoleWindow* open_console_window(ConsoleHandlerState& handler, const ConsoleWindowRequest& request);
 // The terminal's master side: it gets the console's size now and whenever
 // that changes, and what is typed into the console. 0, or the errno of a
 // size that could not be set.
