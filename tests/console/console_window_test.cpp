@@ -297,7 +297,7 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
         if (chooser_seen) {
             std::this_thread::sleep_for(300ms);
             EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, "Return"), 0);
-            std::this_thread::sleep_for(500ms);
+            wait_until([&] { return std::filesystem::exists(saved); });
         }
         person.request_close(window);
     });
