@@ -1,7 +1,6 @@
 #include "host/dos/child_process.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -14,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 #include <string_view>
+
+#include "host/dos/program_search.h"
 
 extern char** environ;
 
@@ -155,19 +156,6 @@ std::string script_interpreter(const std::string& path)
     return std::string(line.substr(0, line.find_first_of(" \t\n")));
 }
 
-// 0 when `path` is a regular file that may be run, else why not.
-int run_error(const std::string& path)
-{
-    struct stat info = {};
-    if (stat(path.c_str(), &info) != 0) {
-        return errno;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return EACCES;
-    }
-    return access(path.c_str(), X_OK) == 0 ? 0 : errno;
-}
-
 }  // namespace
 
 std::string start_failure(const std::string& path, int error)
@@ -178,4 +166,12 @@ std::string start_failure(const std::string& path, int error)
         return "its interpreter " + interpreter + ": " + std::strerror(interpreter_error);
     }
     return std::strerror(error);
+}
+
+void close_descriptor(int& fd)
+{
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
 }

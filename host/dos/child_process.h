@@ -30,3 +30,7 @@ StartedChild start_child(const std::string& path, const std::vector<std::string>
 // a script whose interpreter (its "#!" line) cannot be run, that interpreter
 // and why, which the kernel reports as the script's own failure.
 std::string start_failure(const std::string& path, int error);
+
+// Closes `fd` if it is open and marks it closed: each descriptor the runner
+// opens around a child (its streams, the terminal's sides, its pidfd).
+void close_descriptor(int& fd);

@@ -7,13 +7,20 @@
 #include <cstdint>
 #include <string>
 
+#include "host/dos/end_signals.h"
 #include "host/dos/failures.h"
+#include "host/dos/leftovers.h"
 #include "host/dos/line_console.h"
+#include "host/dos/tool_watch.h"
 
+// dos.library's state, in its base record.
 struct Runner {
     ConsoleHandler console_handler;
     bool break_said = false;              // the lines a break leaves unrun are said once
     Failures failures;                    // the lines that failed, for the program's end
+    ToolWatch watch;
+    EndSignals end_signals;               // held while a tool runs
+    OrphanAdoption orphans;
 };
 
 // Returns DOSTRUE (-1) when the command ran and ended with status 0, else 0.

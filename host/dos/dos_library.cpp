@@ -9,13 +9,14 @@
 // dos.library is offered.
 #include "host/dos/dos_library.h"
 
+#include <cstdlib>
+
 #include "host/dos/command_runner.h"
+#include "host/report.h"
 #include "host/dos/tool_watch.h"
 #include "platform/dos.h"
 
 namespace {
-
-Runner runner;
 
 Runner& runner_of(const OsCall& call)
 {
@@ -29,6 +30,11 @@ Register lvo_execute(OsCall& call)
         return 0;
     }
     return static_cast<Register>(run_command_line(runner_of(call), line));
+}
+
+void stop_at_exit()
+{
+    stop_running_tool(dos_runner().watch);
 }
 
 // From the first OpenLibrary on, the program's exit never leaves a tool running.
@@ -54,11 +60,36 @@ constexpr LibraryVector dos_vectors[] = {
 };
 static_assert(lists_in_vector_order(dos_vectors, dos_vector_order));
 
-Library library = make_library(DOS_NAME, 40, dos_vectors, &runner);
+// The base record: the library, its runner, and whether the exit hook is in place.
+struct DosBase {
+    Library library;
+    Runner runner;
+    bool exit_hook_asked = false;
+    bool exit_hook = false;
+};
+
+DosBase base = {make_library(DOS_NAME, 40, dos_vectors, &base.runner), {}};
 
 }  // namespace
 
 Library* dos_library()
 {
-    return &library;
+    return &base.library;
+}
+
+Runner& dos_runner()
+{
+    return base.runner;
+}
+
+bool stop_tools_at_exit()
+{
+    if (!base.exit_hook_asked) {
+        base.exit_hook_asked = true;
+        base.exit_hook = std::atexit(stop_at_exit) == 0;
+        if (!base.exit_hook) {
+            report("a tool that runs when the program ends may be left running (the exit hook cannot be registered)");
+        }
+    }
+    return base.exit_hook;
 }

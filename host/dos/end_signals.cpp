@@ -1,13 +1,13 @@
 #include "host/dos/end_signals.h"
 
-#include "host/report.h"
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <iterator>
+
+#include "host/report.h"
 
 namespace {
 
@@ -19,14 +19,12 @@ constexpr int FIXED_END_SIGNALS[] = {
     SIGHUP, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF,
     SIGXCPU, SIGXFSZ, SIGIO, SIGPWR, SIGSTKFLT,
 };
-constexpr int HIGHEST_SIGNAL = 64;
 
+// The signal caught, set by the handler. Outside dos.library's base record,
+// as a handler has no way to reach it; lock-free, so that the handler may
+// touch it whichever thread the signal interrupts.
 std::atomic<int> caught{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-
-struct sigaction earlier[HIGHEST_SIGNAL + 1];
-bool changed[HIGHEST_SIGNAL + 1];
-bool held = false;
 
 extern "C" void on_end_signal(int signal)
 {
@@ -34,33 +32,33 @@ extern "C" void on_end_signal(int signal)
 }
 
 // Gives `signal` back its earlier disposition, if it was changed.
-void restore(int signal)
+void restore(EndSignals& signals, int signal)
 {
-    if (changed[signal]) {
-        sigaction(signal, &earlier[signal], nullptr);
-        changed[signal] = false;
+    if (signals.changed[signal]) {
+        sigaction(signal, &signals.earlier[signal], nullptr);
+        signals.changed[signal] = false;
     }
 }
 
 // Catches `signal` unless the program was started to ignore it (nohup);
 // false when it cannot be caught.
-bool catch_one(int signal, const struct sigaction& action)
+bool catch_one(EndSignals& signals, int signal, const struct sigaction& action)
 {
     struct sigaction before = {};
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
         return true;
     }
-    if (sigaction(signal, &action, &earlier[signal]) != 0) {
+    if (sigaction(signal, &action, &signals.earlier[signal]) != 0) {
         report(with_reason("cannot catch signal " + std::to_string(signal) + " while the tool runs"));
         return false;
     }
-    changed[signal] = true;
+    signals.changed[signal] = true;
     return true;
 }
 
 }  // namespace
 
-bool catch_end_signals()
+bool catch_end_signals(EndSignals& signals)
 {
     caught.store(0);
     struct sigaction action = {};
@@ -69,27 +67,27 @@ bool catch_end_signals()
     action.sa_flags = SA_RESTART;
     bool all = true;
     for (const int signal : FIXED_END_SIGNALS) {
-        all = all && catch_one(signal, action);
+        all = all && catch_one(signals, signal, action);
     }
     for (int signal = SIGRTMIN; all && signal <= SIGRTMAX && signal <= HIGHEST_SIGNAL; ++signal) {
-        all = catch_one(signal, action);
+        all = catch_one(signals, signal, action);
     }
-    held = true;
+    signals.held = true;
     if (!all) {
-        release_end_signals();
+        release_end_signals(signals);
     }
     return all;
 }
 
-void release_end_signals()
+void release_end_signals(EndSignals& signals)
 {
-    if (!held) {
+    if (!signals.held) {
         return;
     }
     for (int signal = 1; signal <= HIGHEST_SIGNAL; ++signal) {
-        restore(signal);
+        restore(signals, signal);
     }
-    held = false;
+    signals.held = false;
 }
 
 int end_signal_caught()

@@ -7,13 +7,24 @@
 // program as they always do.
 #pragma once
 
+#include <signal.h>
+
 #include <atomic>
+
+constexpr int HIGHEST_SIGNAL = 64;
+
+// The dispositions the signals had before they were caught.
+struct EndSignals {
+    struct sigaction earlier[HIGHEST_SIGNAL + 1] = {};
+    bool changed[HIGHEST_SIGNAL + 1] = {};
+    bool held = false;
+};
 
 // Catches the signals; false, with the failure said on standard
 // error, when they cannot be caught (they then end the program at once).
-bool catch_end_signals();
+bool catch_end_signals(EndSignals& signals);
 // Gives them back their earlier dispositions.
-void release_end_signals();
+void release_end_signals(EndSignals& signals);
 
 // The signal caught since catch_end_signals, or 0.
 int end_signal_caught();

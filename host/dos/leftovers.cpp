@@ -6,10 +6,8 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,13 +17,6 @@
 #include "host/report.h"
 
 namespace {
-
-long long now_ms()
-{
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 struct ProcessState {
     pid_t pid;
@@ -169,15 +160,15 @@ bool has_children()
 
 }  // namespace
 
-void adopt_orphans()
+void adopt_orphans(OrphanAdoption& adoption)
 {
-    static const bool adopted = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
-    if (!adopted) {
-        static bool said = false;
-        if (!said) {
-            report(with_reason("what a tool leaves behind may be missed"));
-            said = true;
-        }
+    if (adoption.asked) {
+        return;
+    }
+    adoption.asked = true;
+    adoption.adopted = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+    if (!adoption.adopted) {
+        report(with_reason("what a tool leaves behind may be missed"));
     }
 }
 
@@ -198,18 +189,15 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     if (scan.live.empty()) {
         return scan.reaped;
     }
-    const long long now = now_ms();
-    if (sweep.sent == 0 || now >= sweep.next_ms) {
-        if (sweep.sent == static_cast<int>(BREAK_STEPS)) {
+    if (break_step_due(sweep.sequence, true)) {
+        if (begin_break_step(sweep.sequence) == 0) {
             report(std::to_string(scan.live.size())
                    + " processes the tool left behind do not end, not even by SIGKILL");
             return false;
         }
-        ++sweep.sent;
-        sweep.next_ms = now + BREAK_STEP_DELAY.count();
         sweep.signalled.clear();
     }
-    const int signal = BREAK_SEQUENCE[sweep.sent - 1];
+    const int signal = current_break_signal(sweep.sequence);
     if (signal == SIGKILL) {
         stop_and_kill(sweep.session, scan);
         return true;

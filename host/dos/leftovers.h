@@ -8,16 +8,23 @@
 
 #include <vector>
 
+#include "host/dos/break_sequence.h"
+
+// Whether the program was made the reaper of its tools' orphans.
+struct OrphanAdoption {
+    bool asked = false;
+    bool adopted = false;
+};
+
 // Makes the program the reaper of the processes its tools orphan, so that
-// "nothing is left" is one system call in the common case. Once, before the
-// first tool starts.
-void adopt_orphans();
+// "nothing is left" is one system call in the common case. Asked once,
+// before the first tool starts; a failure is said then.
+void adopt_orphans(OrphanAdoption& adoption);
 
 // A break sequence over the processes of one session.
 struct LeftoverSweep {
     pid_t session = 0;
-    int sent = 0;            // steps of SIGINT, SIGTERM, SIGKILL begun so far
-    long long next_ms = 0;   // on the monotonic clock: when the next step is due
+    BreakSequence sequence;
     std::vector<pid_t> signalled;   // the members that have the signal of the step in force
 };
 
@@ -25,6 +32,6 @@ struct LeftoverSweep {
 // gives the step's signal to every member that has not had it, also to one
 // born since. In the SIGKILL step the session is first stopped whole, so
 // that a member that keeps forking successors cannot outrun it. False once
-// nothing of the session is left, or when even SIGKILL has not ended it 2 s
-// on (the failure is said on standard error).
+// nothing of the session is left, or when even SIGKILL has not ended it a
+// step on (the failure is said on standard error).
 bool sweep_leftovers(LeftoverSweep& sweep);

@@ -1,11 +1,12 @@
 #include "host/dos/line_console.h"
 
+#include "host/dos/child_process.h"
 #include "host/dos/console_client.h"
 #include "host/dos/end_signals.h"
 #include "host/dos/failures.h"
-#include "host/dos/runner_messages.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
+#include "host/report.h"
 
 void open_line_console(ConsoleHandler& handler, const LineRecord& line, Console& console)
 {

@@ -22,8 +22,9 @@ std::string default_path()
     return path;
 }
 
-// 0 when `path` is an executable regular file, else the errno that says why not.
-int check_executable(const std::string& path)
+}  // namespace
+
+int run_error(const std::string& path)
 {
     struct stat info = {};
     if (stat(path.c_str(), &info) != 0) {
@@ -35,15 +36,13 @@ int check_executable(const std::string& path)
     return access(path.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
-}  // namespace
-
 ProgramLookup find_program(const std::string& name)
 {
     if (name.empty()) {
         return {{}, "the command has no name"};
     }
     if (name.find('/') != std::string::npos) {
-        const int error = check_executable(name);
+        const int error = run_error(name);
         if (error != 0) {
             return {{}, name + ": " + std::strerror(error)};
         }
@@ -72,7 +71,7 @@ ProgramLookup find_program(const std::string& name)
         }
         searched += (searched.empty() ? "" : ", ") + folder;
         const std::string candidate = folder + "/" + name;
-        const int error = check_executable(candidate);
+        const int error = run_error(candidate);
         if (error == 0) {
             return {candidate, {}};
         }

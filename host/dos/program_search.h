@@ -10,3 +10,6 @@ struct ProgramLookup {
 };
 
 ProgramLookup find_program(const std::string& name);
+
+// 0 when `path` is a regular file that may be run, else the errno that says why not.
+int run_error(const std::string& path);

@@ -30,7 +30,7 @@ Register lvo_set_signal(OsCall& call)
 // request itself stays pending for the start-up.
 void wait_port(MsgPort& port)
 {
-    while (port.queue.empty() && port.pump != nullptr) {
+    while (port_empty(port) && port.pump != nullptr) {
         if (port.end_wait != nullptr && break_pending()) {
             port.end_wait(&port, port.pump_context);
         } else {
@@ -45,7 +45,7 @@ Register lvo_wait_port(OsCall& call)
     if (port != nullptr) {
         wait_port(*port);
     }
-    return reinterpret_cast<Register>(port == nullptr || port->queue.empty() ? nullptr : port->queue.front());
+    return reinterpret_cast<Register>(port == nullptr || port_empty(*port) ? nullptr : port->first->message);
 }
 
 Register lvo_close_library(OsCall& call)
@@ -76,8 +76,19 @@ constexpr LibraryVector exec_vectors[] = {
 };
 static_assert(lists_in_vector_order(exec_vectors, exec_vector_order));
 
-Library exec_library = make_library("exec.library", 40, exec_vectors);
+// The base record: the library and its state.
+struct ExecBase {
+    Library library;
+    ExecState state;
+};
+
+ExecBase exec_base = {make_library("exec.library", 40, exec_vectors, &exec_base.state), {}};
 
 }  // namespace
 
-Library* AbsExecBase = &exec_library;
+ExecState& exec_state()
+{
+    return exec_base.state;
+}
+
+Library* AbsExecBase = &exec_base.library;

@@ -7,11 +7,11 @@
 
 namespace {
 
-// Set by the handler, taken by set_signal: lock-free, so that the handler may
-// touch it whichever thread the signal interrupts.
+// Set by the handler, taken by set_signal. Outside the base record, as a
+// handler has no way to reach it; lock-free, so that the handler may touch
+// it whichever thread the signal interrupts.
 std::atomic<bool> interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-std::uint32_t signals = 0;
 
 extern "C" void on_interrupt(int)
 {
@@ -31,6 +31,7 @@ bool install_break_handler()
 
 std::uint32_t set_signal(std::uint32_t new_signals, std::uint32_t mask)
 {
+    std::uint32_t& signals = exec_state().signals;
     if (interrupted.exchange(false)) {
         signals |= SIGBREAKF_CTRL_C;
     }

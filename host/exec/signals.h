@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+// exec.library's own state, kept in its base record (exec_library.cpp).
+struct ExecState {
+    std::uint32_t signals = 0;   // the task's signal bits
+};
+ExecState& exec_state();
+
 // False when Ctrl-C cannot be caught; it then ends the program at once.
 bool install_break_handler();
 // Sets the bits of `mask` to those of `new_signals`; returns the bits as they were.

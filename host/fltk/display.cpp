@@ -53,7 +53,8 @@ int display_lost(Display* display)
 // A protocol error ends no run: most come from requests about other
 // clients' windows, which may be gone by the time the request arrives (a
 // selection's requestor, a drag source that has exited, an XDND message
-// that names a window that never was). Each kind is said once.
+// that names a window that never was). Each kind is said once. Xlib's
+// error handler takes no context: what it has said is kept here for it.
 constexpr int ERROR_CODES = 256;
 constexpr int REQUEST_CODES = 256;
 bool said_error[ERROR_CODES][REQUEST_CODES];

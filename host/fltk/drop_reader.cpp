@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/fltk/fltk_internals.h"
 #include "host/text/utf8.h"
 
 const char* const DROP_TEXT_TYPES[] = {
@@ -19,22 +20,19 @@ const char* const DROP_TEXT_TYPES[] = {
 
 namespace {
 
-// Fl::e_text between drops, as FLTK leaves it pointing at a buffer of its own.
-char no_text[] = "";
-
 // What a widget of FLTK's own gets of a drop, as a paste.
 constexpr std::size_t PLAIN_CAP = 64 * 1024;
 // More types than anyone offers; XdndTypeList is read up to this many.
 constexpr long MAX_TYPES = 256;
 
 // The types of the drag under way, from its XdndEnter.
-struct Offer {
+struct DropOffer {
     Window source = None;
     std::vector<Atom> types;
 };
 
 // The drop being read: one at a time, as a source waits for its end.
-struct Drop {
+struct DropUnderWay {
     bool active = false;
     Window source = None;
     Window window = None;          // ours, that the drop came to
@@ -43,18 +41,23 @@ struct Drop {
     bool taken = false;
 };
 
-Offer offer;
-Drop drop;
+// The reader's state. Both windows' drops come through the one display,
+// so the process has one, which drop_reader.cpp hands to each step.
+struct DropReader {
+    DropOffer offer;
+    DropUnderWay drop;
+    bool installed = false;   // its event handler is in FLTK's list
+};
 
 Atom atom(const char* name)
 {
     return XInternAtom(fl_display, name, False);
 }
 
-void note_offer(const XClientMessageEvent& enter)
+void note_offer(DropReader& reader, const XClientMessageEvent& enter)
 {
-    offer.source = static_cast<Window>(enter.data.l[0]);
-    offer.types.clear();
+    reader.offer.source = static_cast<Window>(enter.data.l[0]);
+    reader.offer.types.clear();
     // Bit 0: more than three types, listed on the source's window.
     if ((enter.data.l[1] & 1) != 0) {
         Atom type = None;
@@ -62,21 +65,21 @@ void note_offer(const XClientMessageEvent& enter)
         unsigned long items = 0;
         unsigned long after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(fl_display, offer.source, atom("XdndTypeList"), 0, MAX_TYPES, False, XA_ATOM,
+        if (XGetWindowProperty(fl_display, reader.offer.source, atom("XdndTypeList"), 0, MAX_TYPES, False, XA_ATOM,
                                &type, &format, &items, &after, &data) == Success &&
             type == XA_ATOM && format == 32 && data != nullptr) {
             // Xlib hands 32-bit items over as longs.
             const auto* listed = reinterpret_cast<const long*>(data);
-            offer.types.assign(listed, listed + items);
+            reader.offer.types.assign(listed, listed + items);
         }
         if (data != nullptr) {
             XFree(data);
         }
     }
-    if (offer.types.empty()) {
+    if (reader.offer.types.empty()) {
         for (int i = 2; i <= 4; ++i) {
             if (enter.data.l[i] != None) {
-                offer.types.push_back(static_cast<Atom>(enter.data.l[i]));
+                reader.offer.types.push_back(static_cast<Atom>(enter.data.l[i]));
             }
         }
     }
@@ -110,46 +113,39 @@ bool paste_plain(Fl_Widget& widget, const SelectionBytes& read)
         return false;
     }
     std::string text = read.type == XA_STRING ? latin1_to_utf8(read.bytes) : read.bytes;
-    Fl::e_text = text.data();
-    Fl::e_length = static_cast<int>(text.size());
-    Fl::e_clipboard_type = Fl::clipboard_plain_text;
-    const int event = Fl::e_number;
-    Fl::e_number = FL_PASTE;
-    const bool taken = widget.handle(FL_PASTE) != 0;
-    Fl::e_number = event;
-    Fl::e_text = no_text;
-    Fl::e_length = 0;
-    return taken;
+    return deliver_paste(widget, text);
 }
 
-void received(const SelectionBytes& read, void*)
+void received(const SelectionBytes& read, void* context)
 {
-    if (drop.widget == nullptr) {
+    DropReader& reader = *static_cast<DropReader*>(context);
+    if (reader.drop.widget == nullptr) {
         return;   // gone meanwhile
     }
+    DropUnderWay& drop = reader.drop;
     drop.taken = drop.target != nullptr ? drop.target->take_drop(read) : paste_plain(*drop.widget, read);
 }
 
-void ended(void*)
+void ended(void* context)
 {
-    Fl::release_widget_pointer(drop.widget);
-    drop.active = false;
-    send_finished(drop.source, drop.window, drop.taken);
+    DropReader& reader = *static_cast<DropReader*>(context);
+    Fl::release_widget_pointer(reader.drop.widget);
+    reader.drop.active = false;
+    send_finished(reader.drop.source, reader.drop.window, reader.drop.taken);
 }
 
-void dropped(const XClientMessageEvent& message, Fl_Window& window)
+void dropped(DropReader& reader, const XClientMessageEvent& message, Fl_Window& window)
 {
     const Window source = static_cast<Window>(message.data.l[0]);
     const Time time = static_cast<Time>(message.data.l[2]);
-    fl_event_time = time;
-    if (drop.active) {
+    set_toolkit_event_time(time);
+    if (reader.drop.active) {
         say_nothing_dropped("the last drop is still being read");
         send_finished(source, message.window, false);
         return;
     }
     // The widget under the pointer takes the release, as from FLTK.
-    Fl::e_text = no_text;
-    Fl::e_length = 0;
+    clear_event_text();
     Fl_Widget* const widget = Fl::handle(FL_DND_RELEASE, &window) != 0 ? Fl::belowmouse() : nullptr;
     if (widget == nullptr) {
         send_finished(source, message.window, false);
@@ -166,7 +162,7 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
         return;
     }
     static const std::vector<Atom> nothing_offered;
-    const std::vector<Atom>& offered = offer.source == source ? offer.types : nothing_offered;
+    const std::vector<Atom>& offered = reader.offer.source == source ? reader.offer.types : nothing_offered;
     auto* target = dynamic_cast<DropTarget*>(widget);
     DropWish wish{None, PLAIN_CAP};
     if (target != nullptr) {
@@ -179,11 +175,12 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
         send_finished(source, message.window, false);
         return;
     }
-    drop = {true, source, message.window, widget, target, false};
-    Fl::watch_widget_pointer(drop.widget);
-    if (!read_selection(atom("XdndSelection"), wish.type, time, wish.cap, received, nullptr, ended)) {
-        Fl::release_widget_pointer(drop.widget);
-        drop.active = false;
+    reader.drop = {true, source, message.window, widget, target, false};
+    Fl::watch_widget_pointer(reader.drop.widget);
+    if (!read_selection(atom("XdndSelection"), wish.type, time, wish.cap, wish.answer_seconds, received, &reader,
+                        ended)) {
+        Fl::release_widget_pointer(reader.drop.widget);
+        reader.drop.active = false;
         say_nothing_dropped("the last paste is still being read");
         send_finished(source, message.window, false);
     }
@@ -191,8 +188,9 @@ void dropped(const XClientMessageEvent& message, Fl_Window& window)
 
 // Takes XdndDrop for the process's windows before FLTK sees it; XdndEnter
 // is looked at and left to FLTK, which answers the drag's positions.
-int take_event(void* event, void*)
+int take_event(void* event, void* context)
 {
+    DropReader& reader = *static_cast<DropReader*>(context);
     const XEvent& e = *static_cast<const XEvent*>(event);
     if (e.type != ClientMessage || e.xclient.format != 32) {
         return 0;
@@ -202,11 +200,11 @@ int take_event(void* event, void*)
         return 0;
     }
     if (e.xclient.message_type == atom("XdndEnter")) {
-        note_offer(e.xclient);
+        note_offer(reader, e.xclient);
         return 0;
     }
     if (e.xclient.message_type == atom("XdndDrop")) {
-        dropped(e.xclient, *window);
+        dropped(reader, e.xclient, *window);
         return 1;
     }
     return 0;
@@ -216,10 +214,10 @@ int take_event(void* event, void*)
 
 void read_drops()
 {
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        Fl::add_system_handler(take_event, nullptr);
+    static DropReader reader;
+    if (!reader.installed) {
+        reader.installed = true;
+        Fl::add_system_handler(take_event, &reader);
     }
 }
 

@@ -17,6 +17,7 @@
 struct DropWish {
     Atom type;            // one of the types the source offers
     std::size_t cap;      // the bytes kept at most
+    double answer_seconds = SELECTION_ANSWER_SECONDS;   // the source's time to answer
 };
 
 // A widget that reads its drops itself; any other widget that takes a

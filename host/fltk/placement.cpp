@@ -1,28 +1,20 @@
 #include "host/fltk/placement.h"
 
-#include <FL/Fl_Window.H>
-#include <FL/x.H>
 #include <X11/Xutil.h>
 
-// FLTK maps a new window inside show(), right after writing its size hints
-// with StaticGravity (the window's own corner at the position, a frame above
-// and left of it, off the screen at 0,0) and after moving it clear of a frame
-// it cannot see (1 pixel left, 20 above). The FLTK part is linked with
-// --wrap=XMapWindow, so that FLTK's map comes here first: the hints and the
-// move go out just ahead of it, and a window manager reads them as it takes
-// the window on.
-extern "C" int __real_XMapWindow(Display* display, Window window);
+#include "host/fltk/fltk_internals.h"
 
+// FLTK writes a new window's size hints with StaticGravity (the window's own
+// corner at the position, a frame above and left of it, off the screen at
+// 0,0) and moves it clear of a frame it cannot see (1 pixel left, 20 above)
+// just before it maps it: the position goes out after those, ahead of the
+// map, and a window manager reads it as it takes the window on.
 namespace {
 
-// The window that show_at is showing; show() maps one window at a time.
-struct FirstMap {
-    const Fl_Window* window = nullptr;
-    int left = 0;
-    int top = 0;
+struct Position {
+    int left;
+    int top;
 };
-
-FirstMap first_map;
 
 // The position as the user's own choice, kept by every window manager, with
 // NorthWestGravity: the frame's top-left corner goes there. FLTK's other
@@ -41,21 +33,17 @@ void hint_position(Display* display, Window window, int left, int top)
     XSetWMNormalHints(display, window, &hints);
 }
 
+void place(Display* display, Window window, void* context)
+{
+    const Position& position = *static_cast<const Position*>(context);
+    hint_position(display, window, position.left, position.top);
+    XMoveWindow(display, window, position.left, position.top);
+}
+
 }  // namespace
 
 void show_at(Fl_Window& window, int left, int top)
 {
-    first_map = {&window, left, top};
-    window.show();
-    first_map = {};
-}
-
-extern "C" int __wrap_XMapWindow(Display* display, Window window)
-{
-    if (first_map.window != nullptr && fl_xid(first_map.window) == window) {
-        hint_position(display, window, first_map.left, first_map.top);
-        XMoveWindow(display, window, first_map.left, first_map.top);
-        first_map = {};
-    }
-    return __real_XMapWindow(display, window);
+    Position position{left, top};
+    show_with_map_hook(window, place, &position);
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-// How long an owner may take to answer, or to send the next piece.
-constexpr double ANSWER_SECONDS = 3.0;
 // How long a whole read may take and how much it may drain: an owner that
 // never sends its last piece cannot hold the reader, and so every later
 // paste and drop, for as long as it sends. Far above a transfer of the
@@ -20,7 +18,10 @@ constexpr double ANSWER_SECONDS = 3.0;
 constexpr double READ_SECONDS = 10.0;
 constexpr std::size_t READ_BYTES = 64 * 1024 * 1024;
 
+// The process's one reader: both windows' pastes and drops come through the
+// one display, and FLTK's timeouts here carry their own data (cut_off's reason).
 struct Reader {
+    bool handling = false;  // its event handler is in FLTK's list
     Window window = None;   // the requestor: ours alone, never mapped
     Atom property = None;   // where owners put what they send
     Atom incr = None;
@@ -30,6 +31,7 @@ struct Reader {
     SelectionEnded ended = nullptr;
     void* context = nullptr;
     std::size_t cap = 0;
+    double answer_seconds = SELECTION_ANSWER_SECONDS;
     std::size_t drained = 0;   // all bytes the owner sent, kept or not
     SelectionBytes read{};
 };
@@ -82,7 +84,7 @@ void timed_out(void*)
 void restart_timeout()
 {
     Fl::remove_timeout(timed_out);
-    Fl::add_timeout(ANSWER_SECONDS, timed_out);
+    Fl::add_timeout(reader.answer_seconds, timed_out);
 }
 
 void finish(SelectionStatus status)
@@ -225,9 +227,8 @@ bool make_requestor()
     if (fl_display == nullptr) {
         return false;
     }
-    static bool handling = false;
-    if (!handling) {
-        handling = true;
+    if (!reader.handling) {
+        reader.handling = true;
         Fl::add_system_handler(take_event, nullptr);
     }
     XSetWindowAttributes attributes{};
@@ -241,8 +242,8 @@ bool make_requestor()
 
 }  // namespace
 
-bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, SelectionReceiver receiver,
-                    void* context, SelectionEnded ended)
+bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, double answer_seconds,
+                    SelectionReceiver receiver, void* context, SelectionEnded ended)
 {
     if (reader.active || !make_requestor()) {
         return false;
@@ -253,6 +254,7 @@ bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, Sel
     reader.ended = ended;
     reader.context = context;
     reader.cap = cap;
+    reader.answer_seconds = answer_seconds;
     reader.drained = 0;
     reader.read = {SelectionStatus::NO_DATA, selection, target, None, {}, false};
     XDeleteProperty(fl_display, reader.window, reader.property);

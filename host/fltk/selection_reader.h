@@ -14,6 +14,10 @@
 #include <cstddef>
 #include <string>
 
+// How long an owner may take to answer, or to send the next piece, unless
+// the reader's user says otherwise.
+constexpr double SELECTION_ANSWER_SECONDS = 3.0;
+
 enum class SelectionStatus {
     READ,        // `bytes` holds what was kept
     NO_DATA,     // no owner, the owner refused the target, or it sent no bytes (format 8)
@@ -34,14 +38,15 @@ using SelectionEnded = void (*)(void* context);
 
 // Asks the owner of `selection` for it as `target` (`time` is the event that
 // asked for it, as ICCCM wants) and calls `receiver` with `context` once,
-// from FLTK's event handling, when the bytes are in, `cap` of them at most.
+// from FLTK's event handling, when the bytes are in, `cap` of them at most;
+// an owner silent for `answer_seconds` has stopped answering.
 // False when no display is open or another read is still under way: then
 // `receiver` is not called. Once `cap` bytes are in, `receiver` has them at
 // once; the rest of an incremental transfer is read and dropped. `ended`,
 // when given, is called with `context` after that, once the owner has sent
 // all or stopped answering, also when the read was cancelled.
-bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, SelectionReceiver receiver,
-                    void* context, SelectionEnded ended = nullptr);
+bool read_selection(Atom selection, Atom target, Time time, std::size_t cap, double answer_seconds,
+                    SelectionReceiver receiver, void* context, SelectionEnded ended = nullptr);
 
 // The read for `context`, if any, calls no receiver: `context` is going away.
 // Its `ended` is still called.

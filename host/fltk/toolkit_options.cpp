@@ -10,9 +10,9 @@
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 
-#include <cstring>
+#include "host/fltk/fltk_internals.h"
 
-// The record below is FLTK 1.3's: its options and the flag that they were read.
+// The values below are FLTK 1.3's options, in its order.
 static_assert(FL_MAJOR_VERSION == 1 && FL_MINOR_VERSION == 3);
 
 namespace {
@@ -27,25 +27,9 @@ const unsigned char option_values[] = {
 };
 static_assert(sizeof option_values == Fl::OPTION_LAST);
 
-void fill_options();
-
-// FLTK keeps the record private and offers no way to set it that skips the
-// files. An explicit instantiation may name private members: this one
-// hands them to fill_options.
-template <unsigned char* Options, unsigned char* Read>
-struct OptionRecord {
-    friend void fill_options()
-    {
-        std::memcpy(Options, option_values, sizeof option_values);
-        *Read = 1;
-    }
-};
-
-template struct OptionRecord<Fl::options_, &Fl::options_read_>;
-
 }  // namespace
 
 void set_toolkit_options()
 {
-    fill_options();
+    fill_toolkit_options(option_values, sizeof option_values);
 }

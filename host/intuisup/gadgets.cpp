@@ -9,6 +9,7 @@
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/messages.h"
 #include "host/intuisup/scale.h"
+#include "host/intuisup/text_widget.h"
 #include "host/intuisup/widgets.h"
 
 namespace {
@@ -100,9 +101,10 @@ void focus(Fl_Widget* widget)
 
 }  // namespace
 
-GadgetList* build_gadget_list(const GadgetDef* table)
+GadgetList* build_gadget_list(const GadgetDef* table, const ToolkitState& state)
 {
     auto* list = new GadgetList;
+    list->state = &state;
     Fl_Group* const current = Fl_Group::current();
     Fl_Group::current(nullptr);
     bool built = true;

@@ -9,7 +9,7 @@
 #include "host/intuisup/records.h"
 
 // Null when a row has an unknown kind.
-GadgetList* build_gadget_list(const GadgetDef* table);
+GadgetList* build_gadget_list(const GadgetDef* table, const ToolkitState& state);
 void release_gadget_list(GadgetList* list);
 // False when the list is shown already, in this window or another.
 bool show_gadget_list(HostWindow& window, GadgetList& list);

@@ -40,14 +40,20 @@ T* pointer(Register value)
     return reinterpret_cast<T*>(value);
 }
 
+// The base is in a6, as in every call.
+ToolkitState& state_of(const OsCall& call)
+{
+    return *static_cast<ToolkitState*>(pointer<Library>(call.a[6])->state);
+}
+
 HostWindow* host_window(Register value)
 {
     return static_cast<HostWindow*>(pointer<ToolkitWindow>(value));
 }
 
-Register lvo_open_screen_context(OsCall&)
+Register lvo_open_screen_context(OsCall& call)
 {
-    return reinterpret_cast<Register>(open_host_screen());
+    return reinterpret_cast<Register>(open_host_screen(state_of(call)));
 }
 
 Register lvo_close_screen_context(OsCall& call)
@@ -94,8 +100,8 @@ Register lvo_build_gadgets(OsCall& call)
     if (context == nullptr || table == nullptr) {
         return 0;
     }
-    wait_for_fonts();   // the gadgets' labels are measured as they are built
-    return reinterpret_cast<Register>(build_gadget_list(table));
+    wait_for_fonts(*context->state);   // the gadgets' labels are measured as they are built
+    return reinterpret_cast<Register>(build_gadget_list(table, *context->state));
 }
 
 Register lvo_release_gadgets(OsCall& call)
@@ -168,12 +174,13 @@ constexpr LibraryVector intuisup_vectors[] = {
 };
 static_assert(lists_in_vector_order(intuisup_vectors, toolkit_vector_order));
 
-Library intuisup = make_library(TOOLKIT_NAME, INTUISUP_VERSION, intuisup_vectors);
+ToolkitState toolkit_state;
+Library intuisup = make_library(TOOLKIT_NAME, INTUISUP_VERSION, intuisup_vectors, &toolkit_state);
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) Library* kestrilon_toolkit_entry(WaitForFonts wait_for_fonts)
 {
-    use_font_wait(wait_for_fonts);
+    toolkit_state.font_wait = wait_for_fonts;
     return &intuisup;
 }

@@ -7,7 +7,7 @@
 
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/scale.h"
-#include "ui/layout.h"
+#include "ui/toolkit/toolkit_records.h"
 
 namespace {
 

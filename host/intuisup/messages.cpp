@@ -1,8 +1,15 @@
 #include "host/intuisup/messages.h"
 
+#include <cstdio>
+#include <new>
+
 void queue_message(MsgPort& port, std::uint32_t msg_class, std::uint16_t code, Register value)
 {
-    put_message(port, new ToolkitMessage{msg_class, code, value});
+    auto* message = new (std::nothrow) ToolkitMessage{msg_class, code, value};
+    if (message == nullptr || !put_message(port, message)) {
+        delete message;
+        std::fprintf(stderr, "KestrilonGUI: a window event was lost: out of memory\n");
+    }
 }
 
 void reply_message(ToolkitMessage* message)

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/fltk/fltk_internals.h"
 #include "host/fltk/selection_reader.h"
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/records.h"
+#include "host/intuisup/toolkit_state.h"
 
 std::size_t field_text_cap(const Gadget& gadget)
 {
@@ -51,7 +53,8 @@ void received(const SelectionBytes& read, void* context)
         return;
     case SelectionStatus::NO_DATA:
         if (read.target != XA_STRING &&
-            read_selection(read.selection, XA_STRING, fl_event_time, field_text_cap(gadget), received, &gadget)) {
+            read_selection(read.selection, XA_STRING, toolkit_event_time(), field_text_cap(gadget),
+                           gadget.list->state->answer_seconds, received, &gadget)) {
             return;
         }
         say(read.selection, "holds no text");
@@ -68,7 +71,8 @@ void paste_into_field(Gadget& gadget, bool clipboard)
 {
     const Atom selection = clipboard ? XInternAtom(fl_display, "CLIPBOARD", False) : XA_PRIMARY;
     const Atom utf8_string = XInternAtom(fl_display, "UTF8_STRING", False);
-    if (!read_selection(selection, utf8_string, fl_event_time, field_text_cap(gadget), received, &gadget)) {
+    if (!read_selection(selection, utf8_string, toolkit_event_time(), field_text_cap(gadget),
+                        gadget.list->state->answer_seconds, received, &gadget)) {
         std::fprintf(stderr, "KestrilonGUI: nothing pasted: the last paste is still being read\n");
     }
 }

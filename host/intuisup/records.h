@@ -10,18 +10,21 @@
 
 #include "host/exec/ports.h"
 #include "host/intuisup/labels.h"
-#include "ui/layout.h"
 #include "ui/toolkit/toolkit.h"
+#include "ui/toolkit/toolkit_records.h"
 
 class Fl_Widget;
 class Fl_Double_Window;
 class CaptionWidget;
 struct GadgetList;
+struct ToolkitState;
 
 // The program's handle for the opened display. The connection itself is
 // FLTK's for the rest of the process, since other FLTK windows of the
 // process (the console) share it.
-struct ScreenContext {};
+struct ScreenContext {
+    ToolkitState* state;
+};
 
 // Begins with the program's ToolkitWindow, whose port points at message_port.
 struct HostWindow : ToolkitWindow {
@@ -54,4 +57,5 @@ struct Gadget {
 struct GadgetList {
     std::vector<std::unique_ptr<Gadget>> gadgets;   // by row number
     HostWindow* window = nullptr;                   // while shown
+    const ToolkitState* state = nullptr;            // the toolkit's that built it
 };

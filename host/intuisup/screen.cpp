@@ -5,20 +5,9 @@
 #include "host/fltk/display.h"
 #include "host/fltk/drop_reader.h"
 
-namespace {
-
-WaitForFonts font_wait = nullptr;
-
-}  // namespace
-
-void use_font_wait(WaitForFonts wait)
+ScreenContext* open_host_screen(ToolkitState& state)
 {
-    font_wait = wait;
-}
-
-ScreenContext* open_host_screen()
-{
-    auto* context = new ScreenContext;
+    auto* context = new ScreenContext{&state};
     if (!open_fltk_display()) {
         // The program ends with status 1 and says nothing: the reason is told here.
         if (display_name()[0] == '\0') {
@@ -33,10 +22,10 @@ ScreenContext* open_host_screen()
     return context;
 }
 
-void wait_for_fonts()
+void wait_for_fonts(const ToolkitState& state)
 {
-    if (font_wait != nullptr) {
-        font_wait();
+    if (state.font_wait != nullptr) {
+        state.font_wait();
     }
 }
 
@@ -44,6 +33,6 @@ void wait_for_fonts()
 // console) use it too, and FLTK cannot take up a second one.
 void close_host_screen(ScreenContext* context)
 {
-    wait_for_fonts();
+    wait_for_fonts(*context->state);
     delete context;
 }

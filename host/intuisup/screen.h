@@ -1,15 +1,12 @@
 // The screen context: the connection to the X display.
 #pragma once
 
-#include "host/fltk/fltk_part.h"
 #include "host/intuisup/records.h"
+#include "host/intuisup/toolkit_state.h"
 
 // Null when no display can be reached. FLTK would end the process instead,
 // so the connection is made here first and handed to FLTK.
-ScreenContext* open_host_screen();
+ScreenContext* open_host_screen(ToolkitState& state);
 void close_host_screen(ScreenContext* context);
-// The font configuration is read by intuisup.library's front, on a thread,
-// from the moment the library is opened; the toolkit waits for it before
-// its first text, through the front's `wait`.
-void use_font_wait(WaitForFonts wait);
-void wait_for_fonts();
+// Waits for the font configuration, which the front reads (ToolkitState).
+void wait_for_fonts(const ToolkitState& state);

@@ -1,7 +1,6 @@
 #include "host/intuisup/widgets.h"
 
 #include <FL/Fl.H>
-#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
 #include <string>
@@ -10,7 +9,6 @@
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/records.h"
 #include "host/intuisup/scale.h"
-#include "host/intuisup/paste.h"
 
 namespace {
 
@@ -84,13 +82,6 @@ void draw_knob(int x, int y, int size, Fl_Color inside, bool chosen, Fl_Color do
     } else {
         draw_round_knob(x, y, size, inside, chosen, dot);
     }
-}
-
-// The keys with which FLTK's field pastes the clipboard.
-bool is_paste_key(int key)
-{
-    return (key == 'v' && Fl::event_state(FL_CTRL)) ||
-           (key == FL_Insert && Fl::event_state(FL_SHIFT) && !Fl::event_state(FL_CTRL));
 }
 
 // Return or Enter, pressed with no modifier, for the widget that has the
@@ -287,94 +278,4 @@ void CaptionWidget::draw()
     clear_area(*this);
     fl_color(text_colour(*this));
     draw_label_text(gadget_.label, gadget_.font, x(), y(), h());
-}
-
-TextWidget::TextWidget(Gadget& gadget, Report report, int x, int y, int w, int h)
-    : Fl_Input(x, y, w, h), gadget_(gadget), report_(report)
-{
-    clear_flag(SHORTCUT_LABEL);
-    box(recessed_box());
-    textfont(gadget.font.face);
-    textsize(gadget.font.size);
-    // Each ISO-8859-1 character takes at most two bytes of UTF-8; the
-    // character limit itself is kept by keep_field_text.
-    maximum_size(static_cast<int>(2 * gadget.limit));
-    when(FL_WHEN_CHANGED);
-}
-
-bool TextWidget::takes_drops() const
-{
-    return gadget_.id == GADGET_FILE_DIR;
-}
-
-TextWidget::~TextWidget()
-{
-    forget_paste(gadget_);
-}
-
-int TextWidget::handle(int event)
-{
-    if (takes_drops()) {
-        // A paste that a key asks for is no drop, also when a drop's text never came.
-        if (event == FL_KEYBOARD || event == FL_DND_ENTER) {
-            dropping_ = false;
-        }
-        switch (event) {
-        case FL_DND_ENTER:
-        case FL_DND_DRAG:
-        case FL_DND_LEAVE:
-            return 1;
-        case FL_DND_RELEASE:
-            dropping_ = true;
-            return 1;
-        case FL_PASTE:
-            if (dropping_) {
-                dropping_ = false;
-                const std::string text(Fl::event_text() != nullptr ? Fl::event_text() : "",
-                                       static_cast<std::size_t>(Fl::event_length()));
-                take_path(text);
-                return 1;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (event == FL_RELEASE && Fl::event_button() == FL_MIDDLE_MOUSE) {
-        // The press has put the cursor where the primary selection goes.
-        paste_into_field(gadget_, false);
-        return 1;
-    }
-    if (event == FL_KEYBOARD) {
-        const int key = Fl::event_key();
-        if (Fl::event_state(FL_ALT) && key >= 'a' && key <= 'z') {
-            return 0;   // a shortcut, for the window
-        }
-        if (is_paste_key(key)) {
-            paste_into_field(gadget_, true);
-            return 1;
-        }
-        if (key == FL_Enter || key == FL_KP_Enter) {
-            report_(gadget_);
-            return 1;
-        }
-        if (key == FL_Tab) {
-            report_(gadget_);
-        }
-    }
-    if (event == FL_UNFOCUS && gadget_.edited) {
-        report_(gadget_);
-    }
-    // A field whose bytes are all used refuses a key or paste by itself,
-    // without a change to report: the beep is given here.
-    if ((event == FL_KEYBOARD || event == FL_PASTE) && Fl::event_length() > 0
-        && Fl::event_state(FL_CTRL | FL_META) == 0) {
-        const std::string before = value();
-        const int handled = Fl_Input::handle(event);
-        if (before == value() && size() + Fl::event_length() > maximum_size()) {
-            fl_beep();
-        }
-        return handled;
-    }
-    return Fl_Input::handle(event);
 }

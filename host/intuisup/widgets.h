@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "host/fltk/drop_reader.h"
 #include "host/intuisup/labels.h"
 
 struct Gadget;
@@ -83,31 +82,4 @@ public:
 
 private:
     Gadget& gadget_;
-};
-
-// A one-line text field. Keeps to ISO-8859-1 and its limit, reports on
-// Enter, Tab and loss of focus, and lets Alt+letter through as a shortcut.
-// The file/dir field takes a dropped folder or file as its whole text.
-// It pastes by itself (see paste.h), and reads what another program drops
-// on it by itself (see field_drop.cpp): FLTK's reading overruns on large texts.
-class TextWidget : public Fl_Input, public DropTarget {
-public:
-    // Hands the field's text to the program.
-    using Report = void (*)(Gadget& gadget);
-
-    TextWidget(Gadget& gadget, Report report, int x, int y, int w, int h);
-    ~TextWidget() override;
-    int handle(int event) override;
-    bool wish_drop(const std::vector<Atom>& offered, DropWish& wish) override;
-    bool take_drop(const SelectionBytes& read) override;
-
-private:
-    bool takes_drops() const;
-    bool take_path(const std::string& text);
-
-    Gadget& gadget_;
-    Report report_;
-    // A drag from one of the window's own fields was accepted: FLTK hands
-    // its text over as the next paste.
-    bool dropping_ = false;
 };

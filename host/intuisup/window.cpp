@@ -1,7 +1,5 @@
 #include "host/intuisup/window.h"
 
-// FLTK's window record (Fl_X), for drawing a window before its first Expose.
-#define FL_INTERNALS
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
@@ -12,6 +10,7 @@
 
 #include "host/fltk/activation.h"
 #include "host/fltk/display.h"
+#include "host/fltk/fltk_internals.h"
 #include "host/fltk/placement.h"
 #include "host/intuisup/bevels.h"
 #include "host/intuisup/gadgets.h"
@@ -149,7 +148,7 @@ void pump_fltk(MsgPort* port, void* context)
         return;
     }
     Fl::wait(PUMP_SECONDS);
-    set_busy(window, !port->queue.empty());
+    set_busy(window, !port_empty(*port));
 }
 
 // The close gadget and the window manager's close only report. FLTK also
@@ -203,7 +202,7 @@ void present_host_window(HostWindow& window)
     // The map request is still in Xlib's buffer: the window is drawn into
     // its back buffer behind it, so that the first Expose only copies the
     // finished frame. FLTK itself would wait for that Expose to draw.
-    Fl_X::i(window.widget)->wait_for_expose = 0;
+    skip_wait_for_expose(*window.widget);
     Fl::flush();
     activate_when_viewable(*window.widget);
     Fl::flush();

@@ -101,6 +101,8 @@ constexpr GadgetDef gadget_table[GADGET_COUNT + 1] = {
     {KIND_END,      0,                     0,   0,   0,    0,     nullptr,                   nullptr,     0,            0,               nullptr},
 };
 static_assert(std::size(gadget_table) == GADGET_COUNT + 1);
+// The toolkit lets a folder be dropped on this row's field only.
+static_assert(GADGET_FILE_DIR == DROP_FIELD_ROW && gadget_table[DROP_FIELD_ROW].kind == KIND_TEXT);
 
 namespace {
 

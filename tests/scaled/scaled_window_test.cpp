@@ -116,7 +116,7 @@ TEST_F(Scaled, TheWindowAndItsGadgetsAreTwiceTheSize)
                             (start.top + start.height / 2) * SCALE),
               0);
     const auto end = std::chrono::steady_clock::now() + 5s;
-    while (port->queue.empty() && std::chrono::steady_clock::now() < end) {
+    while (port_empty(*port) && std::chrono::steady_clock::now() < end) {
         port->pump(port, port->pump_context);
     }
     ToolkitMessage* message = next_toolkit_message(base, port);

@@ -1,6 +1,22 @@
 #include "tests/support/scripted_toolkit.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "host/exec/registry.h"
+
+namespace {
+
+void queue(MsgPort& port, void* message)
+{
+    // The fuzzers use the script too, without a test framework.
+    if (!put_message(port, message)) {
+        std::fputs("scripted toolkit: no memory to queue a message\n", stderr);
+        std::abort();
+    }
+}
+
+}  // namespace
 
 using namespace toolkit_lvo;
 
@@ -22,6 +38,9 @@ ScriptedToolkit::ScriptedToolkit(int failing_step, std::vector<std::string>* log
 ScriptedToolkit::~ScriptedToolkit()
 {
     remove_library(&library_);
+    // The messages themselves are the script's; only their links are the port's.
+    while (take_message(port_) != nullptr) {
+    }
 }
 
 ScriptedToolkit& ScriptedToolkit::batch()
@@ -79,7 +98,7 @@ void ScriptedToolkit::end_wait(MsgPort* port, void* context)
     auto* self = static_cast<ScriptedToolkit*>(context);
     self->note("end wait");
     self->messages_.push_back(std::make_unique<ToolkitMessage>(ToolkitMessage{CLASS_CLOSE_WINDOW, 0, 0}));
-    put_message(*port, self->messages_.back().get());
+    queue(*port, self->messages_.back().get());
 }
 
 void ScriptedToolkit::pump(MsgPort* port, void* context)
@@ -93,7 +112,7 @@ void ScriptedToolkit::pump(MsgPort* port, void* context)
         self->close();
     }
     for (ToolkitMessage* message : self->batches_.front()) {
-        put_message(*port, message);
+        queue(*port, message);
     }
     self->batches_.pop_front();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/exec/ports.h"
+#include "host/intuisup/toolkit_state.h"
 #include "platform/exec.h"
 #include "tests/support/incr_sender.h"
 #include "tests/support/tools.h"
@@ -158,13 +159,22 @@ protected:
         }
     }
 
+    static std::size_t queued(const MsgPort& port)
+    {
+        std::size_t count = 0;
+        for (const MessageLink* link = port.first; link != nullptr; link = link->next) {
+            ++count;
+        }
+        return count;
+    }
+
     // Pumps until `count` messages wait (or a few seconds pass), then a little
     // longer for any that should not come, and takes and replies them all.
     std::vector<Message> messages(std::size_t count)
     {
         MsgPort* port = window_->port;
         const auto end = std::chrono::steady_clock::now() + 5s;
-        while (port->queue.size() < count && std::chrono::steady_clock::now() < end) {
+        while (queued(*port) < count && std::chrono::steady_clock::now() < end) {
             port->pump(port, port->pump_context);
         }
         pump_for(300ms);
@@ -485,6 +495,23 @@ TEST_F(Toolkit, TextCopiedInTheWindowPastesIntoAnotherField)
     EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, "caf\xE9 list")});
 }
 
+// Sets how long the toolkit waits for another program's answer, for one test.
+class AnswerTime {
+public:
+    AnswerTime(Library& base, double seconds)
+        : state_(*static_cast<ToolkitState*>(base.state)), kept_(state_.answer_seconds)
+    {
+        state_.answer_seconds = seconds;
+    }
+    ~AnswerTime() { state_.answer_seconds = kept_; }
+    AnswerTime(const AnswerTime&) = delete;
+    AnswerTime& operator=(const AnswerTime&) = delete;
+
+private:
+    ToolkitState& state_;
+    double kept_;
+};
+
 TEST_F(Toolkit, APasteThatGetsNoTextSaysWhy)
 {
     struct Case {
@@ -496,6 +523,8 @@ TEST_F(Toolkit, APasteThatGetsNoTextSaysWhy)
         {"every text refused", true, "nothing pasted: the clipboard holds no text"},
         {"no answer", false, "nothing pasted: the clipboard did not come: its owner stopped answering"},
     };
+    // An owner that never answers is given up after half a second here.
+    const AnswerTime short_answer(*base_, 0.5);
     show();
     const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
     for (const Case& c : cases) {
@@ -506,7 +535,7 @@ TEST_F(Toolkit, APasteThatGetsNoTextSaysWhy)
         click(middle(GADGET_FILE_DIR));
         ::testing::internal::CaptureStderr();
         keys("ctrl+v");
-        const auto end = std::chrono::steady_clock::now() + 4s;
+        const auto end = std::chrono::steady_clock::now() + 1500ms;
         while (std::chrono::steady_clock::now() < end) {
             pump_for(10ms);
             while (XPending(display_) > 0) {

@@ -128,6 +128,7 @@ CapturedStream::~CapturedStream()
 
 void RunnerTest::SetUp()
 {
+    runner_ = Runner{};
     char pattern[] = "/tmp/kestrilon-runner-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
@@ -144,6 +145,7 @@ void RunnerTest::SetUp()
 void RunnerTest::TearDown()
 {
     release_runner(runner_);
+    runner_ = Runner{};
     setenv("PATH", old_path_.c_str(), 1);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

@@ -12,6 +12,7 @@
 
 #include "host/dos/command_runner.h"
 #include "host/dos/console_handler.h"
+#include "host/dos/dos_library.h"
 #include "tests/support/recorded_argv.h"
 #include "tests/support/recording_library.h"
 
@@ -76,7 +77,8 @@ protected:
 
     std::vector<Args> recorded() const { return read_recorded_argv(record_); }
 
-    Runner runner_;
+    // The resident runner, whose tool the program's exit stops.
+    Runner& runner_ = dos_runner();
     StandInConsole console_;
     std::string folder_;
     std::string record_;

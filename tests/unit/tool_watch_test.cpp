@@ -19,18 +19,55 @@
 #include <thread>
 #include <vector>
 
+#include "host/dos/break_sequence.h"
+#include "host/dos/dos_library.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
 #include "tests/unit/runner_fixture.h"
 
 namespace {
 
+// The break sequence's step in the tests that wait through it: long enough
+// for a tool's trap to be seen, short enough not to wait seconds.
+constexpr std::chrono::milliseconds TEST_STEP{250};
+
+// The program steps the break sequence every two seconds.
+TEST(BreakSequence, TheProgramStepsEveryTwoSeconds)
+{
+    EXPECT_EQ(BREAK_STEP_DELAY, 2000ms);
+    EXPECT_EQ(static_cast<const Runner*>(dos_library()->state)->watch.step_delay, BREAK_STEP_DELAY);
+    EXPECT_EQ(Runner{}.watch.step_delay, BREAK_STEP_DELAY);
+}
+
+// The steps in order, each due a step after the one before; after the last,
+// none more begins.
+TEST(BreakSequence, StepsThroughInterruptTerminateKill)
+{
+    BreakSequence sequence{20ms};
+    EXPECT_FALSE(break_step_due(sequence, false));
+    EXPECT_EQ(current_break_signal(sequence), 0);
+    ASSERT_TRUE(break_step_due(sequence, true));
+    std::vector<int> signals;
+    for (int signal = begin_break_step(sequence); signal != 0; signal = begin_break_step(sequence)) {
+        signals.push_back(signal);
+        EXPECT_EQ(current_break_signal(sequence), signal);
+        EXPECT_FALSE(break_step_due(sequence, true));
+        const auto begun = BreakClock::now();
+        while (!break_step_due(sequence, false)) {
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_GE(BreakClock::now() - begun, 20ms);
+    }
+    EXPECT_EQ(signals, (std::vector<int>{SIGINT, SIGTERM, SIGKILL}));
+    EXPECT_EQ(current_break_signal(sequence), SIGKILL);
+}
+
 struct BreakCase {
     const char* name;
     std::string tool;
     Register user_action;
     std::string ending;        // empty: the user closed the console, nothing is shown
-    std::chrono::milliseconds earliest;
+    int steps;                 // of the break sequence waited through
 };
 
 void PrintTo(const BreakCase& c, std::ostream* os)
@@ -41,18 +78,20 @@ void PrintTo(const BreakCase& c, std::ostream* os)
 class RunnerBreak : public RunnerTest, public ::testing::WithParamInterface<BreakCase> {};
 
 // A break (Ctrl-C, or closing the console) goes to the tool's process group
-// as SIGINT, then SIGTERM after two seconds and SIGKILL after two more.
+// as SIGINT, then SIGTERM a step later and SIGKILL after one more.
 TEST_P(RunnerBreak, EndsTheTool)
 {
     const BreakCase& c = GetParam();
     write_tool("Kestrilon", c.tool);
+    runner_.watch.step_delay = TEST_STEP;
     console_.trigger = "ready";
     console_.user_action = c.user_action;
     EXPECT_EQ(run("Kestrilon" + CON), 0);
     const auto taken = Clock::now() - console_.triggered_at;
     ASSERT_TRUE(console_.triggered);
-    EXPECT_GE(taken, c.earliest);
-    EXPECT_LT(taken, c.earliest + 1500ms);
+    const auto earliest = c.steps * TEST_STEP;
+    EXPECT_GE(taken, earliest);
+    EXPECT_LT(taken, earliest + 1500ms);
     if (c.ending.empty()) {
         EXPECT_TRUE(console_.endings.empty());
     } else {
@@ -71,14 +110,14 @@ TEST_P(RunnerBreak, EndsTheTool)
 // The tool's helpers (sleep) are in its group and end with it.
 const BreakCase break_cases[] = {
     {"CtrlC", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK, "Kestrilon: ended by signal 2 (Interrupt)",
-     0ms},
-    {"ClosingTheConsole", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_CLOSED, "", 0ms},
+     0},
+    {"ClosingTheConsole", "echo ready\nwhile :; do sleep 0.1; done\n", CONSOLE_CLOSED, "", 0},
     {"AfterTheToolClosedItsOutput", "echo ready\nexec >&- 2>&-\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
-     "Kestrilon: ended by signal 2 (Interrupt)", 0ms},
+     "Kestrilon: ended by signal 2 (Interrupt)", 0},
     {"IgnoringSigint", "trap '' INT\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
-     "Kestrilon: ended by signal 15 (Terminated)", 2000ms},
+     "Kestrilon: ended by signal 15 (Terminated)", 1},
     {"IgnoringSigintAndSigterm", "trap '' INT TERM\necho ready\nwhile :; do sleep 0.1; done\n", CONSOLE_BREAK,
-     "Kestrilon: ended by signal 9 (Killed)", 4000ms},
+     "Kestrilon: ended by signal 9 (Killed)", 2},
 };
 
 std::string break_name(const ::testing::TestParamInfo<BreakCase>& info)
@@ -92,7 +131,8 @@ struct LeftoverCase {
     const char* name;
     std::string tool;   // writes the pid of what it leaves behind to "$0.left"
     std::string output;
-    std::chrono::milliseconds earliest;   // from the start of the line until Execute returns
+    int steps;                            // of the break sequence waited through
+    std::chrono::milliseconds earliest;   // from the start of the line until Execute returns, beyond the steps
     std::chrono::milliseconds latest;
     bool outlives;      // what it left behind is still running when Execute returns
 };
@@ -134,13 +174,14 @@ int live_members(pid_t session)
 
 // Execute follows the tool, not its output: a tool that closes its output
 // early is still waited for. What it leaves behind in its session gets the
-// break sequence from the tool's end on (SIGINT, SIGTERM 2 s later, SIGKILL
-// after 2 more), and is shown while it writes; only a process that left the
-// session on purpose outlives the line.
+// break sequence from the tool's end on (SIGINT, SIGTERM a step later,
+// SIGKILL after one more), and is shown while it writes; only a process that
+// left the session on purpose outlives the line.
 TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolAndWhatItLeftHaveEnded)
 {
     const LeftoverCase& c = GetParam();
     write_tool("Kestrilon", "echo $$ > \"$0.group\"\n" + c.tool);
+    runner_.watch.step_delay = TEST_STEP;
     const auto start = Clock::now();
     EXPECT_EQ(run("Kestrilon -1" + CON), -1);
     const auto taken = Clock::now() - start;
@@ -161,33 +202,33 @@ TEST_P(RunnerLeftover, ExecuteReturnsWhenTheToolAndWhatItLeftHaveEnded)
         EXPECT_EQ(running, c.outlives);
         EXPECT_EQ(lookup_error, c.outlives ? 0 : ESRCH);
     }
-    EXPECT_GE(taken, c.earliest);
-    EXPECT_LT(taken, c.latest);
+    EXPECT_GE(taken, c.steps * TEST_STEP + c.earliest);
+    EXPECT_LT(taken, c.steps * TEST_STEP + c.latest);
     EXPECT_EQ(console_.output.substr(0, c.output.size()), c.output);
     EXPECT_TRUE(console_.endings.empty());
     EXPECT_EQ(console_.closed, 1);
 }
 
 const LeftoverCase leftover_cases[] = {
-    {"ClosesItsOutputEarly", "echo early\nexec >&- 2>&-\nsleep 1\n", "early\n", 1000ms, 1500ms, false},
-    {"LeavesAQuietChild", "sleep 30 &\necho $! > \"$0.left\"\necho done\n", "done\n", 0ms, 800ms, false},
+    {"ClosesItsOutputEarly", "echo early\nexec >&- 2>&-\nsleep 1\n", "early\n", 0, 1000ms, 1500ms, false},
+    {"LeavesAQuietChild", "sleep 30 &\necho $! > \"$0.left\"\necho done\n", "done\n", 0, 0ms, 800ms, false},
     {"LeavesAChattyChild", "(while :; do echo tick; sleep 0.05; done) &\necho $! > \"$0.left\"\nsleep 0.1\n",
-     "tick\n", 0ms, 800ms, false},
+     "tick\n", 0, 0ms, 800ms, false},
     // The shell starts it with SIGINT ignored; SIGTERM ends it.
     {"LeavesAChildDeafToTheHangUp",
-     "(trap '' HUP; while :; do echo tick; sleep 0.05; done) &\necho $! > \"$0.left\"\nsleep 0.1\n", "tick\n",
-     2000ms, 2800ms, false},
+     "(trap '' HUP; while :; do echo tick; sleep 0.05; done) &\necho $! > \"$0.left\"\nsleep 0.1\n", "tick\n", 1,
+     0ms, 800ms, false},
     {"LeavesAChildThatOnlySigkillEnds",
-     "(trap '' HUP INT TERM; exec sleep 30) &\necho $! > \"$0.left\"\nsleep 0.2\n", "", 4200ms, 5000ms, false},
+     "(trap '' HUP INT TERM; exec sleep 30) &\necho $! > \"$0.left\"\nsleep 0.2\n", "", 2, 200ms, 1000ms, false},
     // Each generation forks its successor and ends, so that a look at the
     // session may miss the one born meanwhile.
     {"LeavesAChildThatReforksEvery5ms",
-     "hop() { sleep 0.005; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 6000ms, false},
+     "hop() { sleep 0.005; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
     {"LeavesAChildThatReforksEvery20ms",
-     "hop() { sleep 0.02; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 6000ms, false},
+     "hop() { sleep 0.02; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
     {"LeavesAChildThatReforksEvery50ms",
-     "hop() { sleep 0.05; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 4000ms, 6000ms, false},
-    {"LeavesADaemonInASessionOfItsOwn", "setsid sleep 30 &\necho $! > \"$0.left\"\nsleep 0.1\n", "", 0ms, 800ms,
+     "hop() { sleep 0.05; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
+    {"LeavesADaemonInASessionOfItsOwn", "setsid sleep 30 &\necho $! > \"$0.left\"\nsleep 0.1\n", "", 0, 0ms, 800ms,
      true},
 };
 
@@ -287,6 +328,7 @@ TEST_F(RunnerExitDeathTest, TheProgramsEndStopsTheRunningTool)
         {"IgnoringSigint", "trap 'echo INT >> \"$0.log\"' INT\ntrap 'echo TERM >> \"$0.log\"; exit 1' TERM\n",
          "INT\nTERM\n"},
     };
+    runner_.watch.step_delay = TEST_STEP;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write_tool(c.name, std::string(c.traps) + "echo $$ > \"$0.pid\"\necho ready\nwhile :; do sleep 0.1; done\n");

@@ -1,0 +1,151 @@
+// FLTK 1.3.8's internals: the public-but-private event record, the window
+// record (Fl_X), the option record, the input context, and two link-time
+// replacements. Written for that version: another one fails to compile here
+// until each use below is checked against it.
+#include "host/fltk/fltk_internals.h"
+
+#define FL_INTERNALS
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <X11/extensions/Xdbe.h>
+
+#include <cstring>
+
+static_assert(FL_API_VERSION == 10308, "fltk_internals.cpp was written for FLTK 1.3.8");
+
+extern XIC fl_xim_ic;
+
+namespace {
+
+char no_text[] = "";
+
+}  // namespace
+
+bool deliver_paste(Fl_Widget& widget, std::string& text)
+{
+    Fl::e_text = text.data();
+    Fl::e_length = static_cast<int>(text.size());
+    Fl::e_clipboard_type = Fl::clipboard_plain_text;
+    const int event = Fl::e_number;
+    Fl::e_number = FL_PASTE;
+    const bool taken = widget.handle(FL_PASTE) != 0;
+    Fl::e_number = event;
+    clear_event_text();
+    return taken;
+}
+
+void clear_event_text()
+{
+    Fl::e_text = no_text;
+    Fl::e_length = 0;
+}
+
+Time toolkit_event_time()
+{
+    return fl_event_time;
+}
+
+void set_toolkit_event_time(Time time)
+{
+    fl_event_time = time;
+}
+
+void skip_wait_for_expose(Fl_Window& window)
+{
+    Fl_X::i(&window)->wait_for_expose = 0;
+}
+
+void deliver_key(Fl_Window& window, int keysym, const char* text)
+{
+    Fl::e_keysym = keysym;
+    Fl::e_state = 0;
+    Fl::e_text = const_cast<char*>(text);
+    Fl::e_length = static_cast<int>(std::strlen(text));
+    Fl::handle(FL_KEYBOARD, &window);
+    clear_event_text();
+}
+
+XIC toolkit_input_context()
+{
+    return fl_xim_ic;
+}
+
+void set_toolkit_input_context(XIC context)
+{
+    fl_xim_ic = context;
+}
+
+// FLTK keeps its option record private and offers no way to set it that
+// skips the files. An explicit instantiation may name private members: this
+// one hands them to fill_options.
+namespace {
+
+void fill_options(const unsigned char* values, std::size_t count);
+
+template <unsigned char* Options, unsigned char* Read>
+struct OptionRecord {
+    friend void fill_options(const unsigned char* values, std::size_t count)
+    {
+        std::memcpy(Options, values, count);
+        *Read = 1;
+    }
+};
+
+template struct OptionRecord<Fl::options_, &Fl::options_read_>;
+
+}  // namespace
+
+void fill_toolkit_options(const unsigned char* values, std::size_t count)
+{
+    constexpr std::size_t option_count = Fl::OPTION_LAST;
+    fill_options(values, count < option_count ? count : option_count);
+}
+
+// FLTK maps a new window inside show(), right after writing its size hints
+// and moving it. The FLTK part is linked with --wrap=XMapWindow, so that
+// FLTK's map comes here first. The wrapper has no context of its own: the
+// window being shown is kept here for the length of its show().
+extern "C" int __real_XMapWindow(Display* display, Window window);
+
+namespace {
+
+struct PendingMap {
+    const Fl_Window* window = nullptr;
+    BeforeMap before_map = nullptr;
+    void* context = nullptr;
+};
+
+PendingMap pending_map;
+
+}  // namespace
+
+void show_with_map_hook(Fl_Window& window, BeforeMap before_map, void* context)
+{
+    pending_map = {&window, before_map, context};
+    window.show();
+    pending_map = {};
+}
+
+extern "C" int __wrap_XMapWindow(Display* display, Window window)
+{
+    if (pending_map.window != nullptr && fl_xid(pending_map.window) == window) {
+        const PendingMap map = pending_map;
+        pending_map = {};
+        map.before_map(display, window, map.context);
+    }
+    return __real_XMapWindow(display, window);
+}
+
+// FLTK draws a double-buffered window through the X server's double-buffer
+// extension when the display has one, else through a pixmap of its own, and
+// the pixels are the same. Finding out costs two round trips at the first
+// window. FLTK asks through this function from inside the FLTK part, where
+// FLTK is linked from its archive: this definition, bound at link time ahead
+// of libXext's, answers that there is no extension, and FLTK draws through a
+// pixmap at once.
+extern "C" Status XdbeQueryExtension(Display*, int*, int*)
+{
+    return 0;
+}

@@ -1,0 +1,42 @@
+// What the host needs of FLTK that FLTK keeps to itself: its event record,
+// a window's wait for its first Expose, its option record, its input
+// context and the order of its window mapping. Each is behind a small
+// function here, and fltk_internals.cpp is the one file that touches them.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <string>
+
+class Fl_Widget;
+class Fl_Window;
+
+// Hands `text` (UTF-8) to the widget as FLTK hands over a paste; true if it took it.
+bool deliver_paste(Fl_Widget& widget, std::string& text);
+// Empties FLTK's event text, which it leaves pointing at a buffer of its own.
+void clear_event_text();
+
+// The time of the event FLTK is handling, and setting it for one it did not read.
+Time toolkit_event_time();
+void set_toolkit_event_time(Time time);
+
+// Lets a window that was just mapped be drawn before its first Expose.
+void skip_wait_for_expose(Fl_Window& window);
+
+// Puts FLTK's global options in place, marked as read, so that FLTK reads
+// no preference file: `count` values in the order of Fl::Fl_Option.
+void fill_toolkit_options(const unsigned char* values, std::size_t count);
+
+// Hands `window` a key press of `keysym` typing `text`, as from the keyboard.
+void deliver_key(Fl_Window& window, int keysym, const char* text);
+
+// FLTK's one input context, or null while it has none. While it is null,
+// FLTK neither rebuilds it for the focused window nor passes keys through it.
+XIC toolkit_input_context();
+void set_toolkit_input_context(XIC context);
+
+// Shows `window`; FLTK's map of it calls `before_map` first, with the
+// window's X id, so that the hints it sets go out ahead of the map.
+using BeforeMap = void (*)(Display* display, Window window, void* context);
+void show_with_map_hook(Fl_Window& window, BeforeMap before_map, void* context);
