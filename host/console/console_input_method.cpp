@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-// FLTK's one input context (FLTK 1.3 on X11). FLTK looks at it for every
-// focus change and key; while it is null FLTK neither rebuilds it for the
-// focused window nor passes keys through it.
-extern XIC fl_xim_ic;
+#include "host/fltk/fltk_internals.h"
 
 namespace {
 
@@ -32,13 +29,13 @@ bool is_console_event(const InputMethodAway& away, const XEvent& event)
 int handle_without_input_method(void* event, void* data)
 {
     const XEvent& xevent = *static_cast<const XEvent*>(event);
-    if (fl_xim_ic == nullptr || !is_console_event(*static_cast<const InputMethodAway*>(data), xevent)) {
+    const XIC kept = toolkit_input_context();
+    if (kept == nullptr || !is_console_event(*static_cast<const InputMethodAway*>(data), xevent)) {
         return 0;
     }
-    const XIC kept = fl_xim_ic;
-    fl_xim_ic = nullptr;
+    set_toolkit_input_context(nullptr);
     fl_handle(xevent);
-    fl_xim_ic = kept;
+    set_toolkit_input_context(kept);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "host/console/console_handler_state.h"
 #include "host/console/console_window.h"
 #include "host/console/save_file.h"
+#include "host/fltk/fltk_internals.h"
 #include "host/intuisup/scale.h"
 #include "host/report.h"
 
@@ -37,13 +38,7 @@ void cancel_dialog(void* data)
     }
     Fl_Window* dialog = Fl::grab() != nullptr ? Fl::grab() : Fl::modal();
     if (dialog != nullptr) {
-        Fl::e_keysym = FL_Escape;
-        Fl::e_state = 0;
-        Fl::e_text = const_cast<char*>("\033");
-        Fl::e_length = 1;
-        Fl::handle(FL_KEYBOARD, dialog);
-        Fl::e_text = const_cast<char*>("");
-        Fl::e_length = 0;
+        deliver_key(*dialog, FL_Escape, "\033");
     }
     Fl::repeat_timeout(END_LOOK_SECONDS, cancel_dialog, data);
 }
