@@ -236,7 +236,10 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
         ASSERT_NE(window, 0u) << "the console window did not appear";
-        std::this_thread::sleep_for(300ms);
+        wait_until([&] {
+            const XWindowAttributes now = person.attributes(window);
+            return now.x == 0 && now.y == 0 && now.width == 640 && now.height == 250;
+        });
         seen = person.attributes(window);
         run_tool_output({"xprop", "-display", XvfbSuite::server->display(), "-id", std::to_string(window), "WM_CLASS"},
                         window_class);
