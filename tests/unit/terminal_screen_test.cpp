@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dos/console/terminal_screen.h"
+#include "host/console/terminal_screen.h"
 
 namespace {
 

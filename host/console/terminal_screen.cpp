@@ -1,4 +1,4 @@
-#include "host/dos/console/terminal_screen.h"
+#include "host/console/terminal_screen.h"
 
 #include <vterm.h>
 

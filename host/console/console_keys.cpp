@@ -1,4 +1,4 @@
-#include "host/dos/console/console_keys.h"
+#include "host/console/console_keys.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
