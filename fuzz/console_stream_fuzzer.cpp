@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "host/dos/console/terminal_library.h"
-#include "host/dos/console/terminal_screen.h"
+#include "host/console/terminal_library.h"
+#include "host/console/terminal_screen.h"
 #include "host/text/utf8.h"
 
 namespace {

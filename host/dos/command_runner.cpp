@@ -10,18 +10,17 @@
 #include <vector>
 
 #include "host/dos/child_process.h"
-#include "host/dos/command_line.h"
 #include "host/dos/console_client.h"
 #include "host/dos/end_signals.h"
 #include "host/dos/leftovers.h"
 #include "host/dos/line_console.h"
+#include "host/dos/line_record.h"
 #include "host/dos/program_search.h"
-#include "host/dos/runner_messages.h"
 #include "host/dos/terminal.h"
 #include "host/dos/tool_watch.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
-#include "host/text/utf8.h"
+#include "host/report.h"
 
 namespace {
 
@@ -32,11 +31,11 @@ constexpr std::int32_t DOSTRUE = -1;
 // program's own standard output. The descriptors opened for it are added to
 // `opened`, for the caller to close. Returns the failure, with its reason,
 // or an empty text.
-std::string open_streams(const CommandLine& line, Console& console, ChildStreams& streams, std::vector<int>& opened)
+std::string open_streams(const LineRecord& line, Console& console, ChildStreams& streams, std::vector<int>& opened)
 {
     streams = {-1, STDOUT_FILENO, STDERR_FILENO};
-    const bool input_file = line.input.kind == TargetKind::NAMED_FILE;
-    const std::string input_name = input_file ? latin1_to_utf8(line.input.file) : "/dev/null";
+    const bool input_file = line.parsed.input.kind == TargetKind::NAMED_FILE;
+    const std::string input_name = input_file ? line.input_file : "/dev/null";
     const int input = open(input_name.c_str(), O_RDONLY | O_CLOEXEC);
     if (input < 0) {
         return with_reason("cannot open \"" + (input_file ? input_name : "NIL:") + "\" for input");
@@ -44,9 +43,9 @@ std::string open_streams(const CommandLine& line, Console& console, ChildStreams
     opened.push_back(input);
     streams.input = input;
 
-    const Redirection& output = line.output;
+    const Redirection& output = line.parsed.output;
     if (output.kind == TargetKind::NIL || output.kind == TargetKind::NAMED_FILE) {
-        const std::string name = output.kind == TargetKind::NIL ? "/dev/null" : latin1_to_utf8(output.file);
+        const std::string name = output.kind == TargetKind::NIL ? "/dev/null" : line.output_file;
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (output.append ? O_APPEND : O_TRUNC), 0666);
         if (fd < 0) {
             return with_reason("cannot open \"" + name + "\" for output");
@@ -78,8 +77,8 @@ std::string open_streams(const CommandLine& line, Console& console, ChildStreams
 // One line on its way through the runner: what preparing it found, then
 // what running it did.
 struct LineRun {
-    CommandLine line;
-    std::string command;   // the command's name, in UTF-8
+    LineRecord line;
+    std::string command;   // the command's name
     Console console;
     ChildStreams streams{};
     std::vector<int> opened;
@@ -93,25 +92,25 @@ struct LineRun {
 // the program file. False when the line is not to run at all.
 bool prepare_line(Runner& runner, const char* text, LineRun& run)
 {
+    run.line = read_line_record(text);
+    const LineRecord& line = run.line;
     // As the platform's shell skips its commands once Ctrl-C is pending: after
     // a break, the remaining lines of a launch start nothing.
     if (break_pending()) {
         if (!runner.break_said) {
-            report("break: \"" + latin1_to_utf8(text) + "\" and the lines after it are not run");
+            report("break: \"" + line.text + "\" and the lines after it are not run");
             runner.break_said = true;
         }
         return false;
     }
-    run.line = parse_command_line(text);
-    const CommandLine& line = run.line;
-    if (!line.error.empty()) {
-        report("cannot run \"" + latin1_to_utf8(text) + "\": " + line.error);
-        runner.failures.lines.push_back({latin1_to_utf8(text), line.error, false, {}});
+    if (!line.parsed.error.empty()) {
+        report("cannot run \"" + line.text + "\": " + line.parsed.error);
+        runner.failures.lines.push_back({line.text, line.parsed.error, false, {}});
         return false;
     }
-    run.command = latin1_to_utf8(line.words[0]);
-    if (line.output.kind == TargetKind::CONSOLE) {
-        open_line_console(runner, line.output.console, text, run.console);
+    run.command = line.words[0];
+    if (line.parsed.output.kind == TargetKind::CONSOLE) {
+        open_line_console(runner.console_handler, line, run.console);
     }
     run.failure = open_streams(line, run.console, run.streams, run.opened);
     if (run.failure.empty()) {
@@ -127,16 +126,12 @@ bool prepare_line(Runner& runner, const char* text, LineRun& run)
 // Starts the tool and watches it until it has ended.
 void run_line(Runner& runner, LineRun& run)
 {
-    std::vector<std::string> argv;
-    for (const std::string& word : run.line.words) {
-        argv.push_back(latin1_to_utf8(word));
-    }
     std::fflush(nullptr);   // what the program wrote comes before the tool's output
     adopt_orphans(runner.orphans);
     catch_end_signals(runner.end_signals);
     const bool in_console = run.streams.terminal >= 0;
     const std::vector<std::string> environment = in_console ? terminal_environment() : std::vector<std::string>();
-    const StartedChild child = start_child(run.program.path, argv, run.streams, in_console ? &environment : nullptr);
+    const StartedChild child = start_child(run.program.path, run.line.words, run.streams, in_console ? &environment : nullptr);
     for (int& fd : run.opened) {
         close_descriptor(fd);
     }
@@ -154,7 +149,7 @@ void run_line(Runner& runner, LineRun& run)
 // The line's ending: told in its console or on standard error, kept among
 // the failures when it failed. An end signal caught meanwhile ends the
 // program now. Returns Execute's result.
-std::int32_t conclude_line(Runner& runner, const char* text, LineRun& run)
+std::int32_t conclude_line(Runner& runner, LineRun& run)
 {
     const int end_signal = end_signal_caught();
     release_end_signals(runner.end_signals);
@@ -165,10 +160,10 @@ std::int32_t conclude_line(Runner& runner, const char* text, LineRun& run)
     const bool succeeded =
         run.failure.empty() && ending.known && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0;
     std::string last_line = run.failure;
-    if (run.failure.empty() && (!succeeded || run.line.output.console.wait)) {
+    if (run.failure.empty() && (!succeeded || run.line.parsed.output.console.wait)) {
         last_line = describe_ending(run.command, ending);
     }
-    FailedLine failed{latin1_to_utf8(text), last_line, run.not_started, {}};
+    FailedLine failed{run.line.text, last_line, run.not_started, {}};
     // After a break request the console does not wait to be closed: its ending is told here.
     Console& console = run.console;
     const bool told_here = console.window == nullptr || break_pending() || end_signal != 0;
@@ -176,7 +171,8 @@ std::int32_t conclude_line(Runner& runner, const char* text, LineRun& run)
         if (!succeeded) {
             failed.last_output = last_console_output(console.handler, console.window, FAILURE_OUTPUT_LINES);
         }
-        finish_line_console(runner, console, told_here ? std::string() : last_line, run.line.output.console.wait);
+        finish_line_console(runner.failures, console, told_here ? std::string() : last_line,
+                            run.line.parsed.output.console.wait);
     }
     if (told_here && !last_line.empty() && !succeeded
         && !said_before(runner.failures, runner.failures.lines.size(), failed)) {
@@ -203,14 +199,14 @@ std::int32_t run_command_line(Runner& runner, const char* text)
     if (run.failure.empty()) {
         run_line(runner, run);
     }
-    return conclude_line(runner, text, run);
+    return conclude_line(runner, run);
 }
 
 void release_runner(Runner& runner)
 {
     finish_failures(runner.failures, runner.console_handler);
-    if (runner.console_handler != nullptr) {
-        close_library(runner.console_handler);
-        runner.console_handler = nullptr;
+    if (runner.console_handler.library != nullptr) {
+        close_library(runner.console_handler.library);
+        runner.console_handler.library = nullptr;
     }
 }

@@ -10,17 +10,13 @@
 #include "host/dos/end_signals.h"
 #include "host/dos/failures.h"
 #include "host/dos/leftovers.h"
+#include "host/dos/line_console.h"
 #include "host/dos/tool_watch.h"
-
-struct Library;
 
 // dos.library's state, in its base record.
 struct Runner {
-    Library* console_handler = nullptr;   // opened when a line first needs a console window
-    bool console_handler_missing = false;
-    std::string console_handler_failure;   // why it could not be opened
-    bool console_fallback_said = false;   // "no console window" is said once
-    bool break_said = false;              // and so are the lines a break leaves unrun
+    ConsoleHandler console_handler;
+    bool break_said = false;              // the lines a break leaves unrun are said once
     Failures failures;                    // the lines that failed, for the program's end
     ToolWatch watch;
     EndSignals end_signals;               // held while a tool runs

@@ -2,6 +2,14 @@
 
 #include <cstdint>
 
+#include "host/exec/signals.h"
+
+namespace {
+
+constexpr int CLOSE_POLL_MS = 100;   // while the user reads an ending
+
+}  // namespace
+
 ConsoleWindow* open_console(Library* handler, const ConsoleWindowRequest& request)
 {
     return reinterpret_cast<ConsoleWindow*>(call_operation(handler, console_lvo::OPEN_CONSOLE, {reg(&request)}));
@@ -28,6 +36,12 @@ void show_console_ending(Library* handler, ConsoleWindow* window, const std::str
 void close_console(Library* handler, ConsoleWindow* window)
 {
     call_operation(handler, console_lvo::CLOSE_CONSOLE, {reg(window)});
+}
+
+void wait_until_console_closed(Library* handler, ConsoleWindow* window)
+{
+    while ((pump_console(handler, window, -1, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0 && !break_pending()) {
+    }
 }
 
 void watch_console_end(Library* handler, const std::atomic<int>* end)

@@ -17,6 +17,9 @@ Register pump_console(Library* handler, ConsoleWindow* window, int output, int w
 int attach_console_terminal(Library* handler, ConsoleWindow* window, int terminal);
 void show_console_ending(Library* handler, ConsoleWindow* window, const std::string& text);
 void close_console(Library* handler, ConsoleWindow* window);
+// Runs the console's events until the user closes it or the program gets a
+// break request.
+void wait_until_console_closed(Library* handler, ConsoleWindow* window);
 // Has the handler close its dialogs once `end` turns non-zero.
 void watch_console_end(Library* handler, const std::atomic<int>* end);
 // The last `lines` non-empty lines of the tool's output in the window.

@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "host/dos/command_runner.h"
-#include "host/dos/runner_messages.h"
+#include "host/report.h"
 #include "host/dos/tool_watch.h"
 #include "platform/dos.h"
 

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
+
+#include "host/report.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ bool catch_one(EndSignals& signals, int signal, const struct sigaction& action)
         return true;
     }
     if (sigaction(signal, &action, &signals.earlier[signal]) != 0) {
-        std::fprintf(stderr, "KestrilonGUI: cannot catch signal %d while the tool runs (%s)\n", signal,
-                     std::strerror(errno));
+        report(with_reason("cannot catch signal " + std::to_string(signal) + " while the tool runs"));
         return false;
     }
     signals.changed[signal] = true;

@@ -7,17 +7,7 @@
 
 namespace {
 
-constexpr int CLOSE_POLL_MS = 100;
-// The summary console: where and how the launch's own consoles open.
-// It opens at its top, where the count stands.
-constexpr ConsoleWindowRequest SUMMARY_REQUEST{0, 0, 640, 250, "KestrilonGUI", "", true};
 constexpr const char* CLOSING_LINE = "Close this window to end KestrilonGUI.";
-
-void wait_until_closed(Library* handler, ConsoleWindow* window)
-{
-    while ((pump_console(handler, window, -1, -1, CLOSE_POLL_MS) & CONSOLE_CLOSED) == 0 && !break_pending()) {
-    }
-}
 
 void close_held(Failures& failures)
 {
@@ -34,7 +24,7 @@ std::string plural(std::size_t count, const char* word)
 }
 
 // The one action at the end: the only failure's console, or a summary.
-void show_failures(Failures& failures, Library* console_handler)
+void show_failures(Failures& failures, const ConsoleHandler& handler)
 {
     if (failures.lines.empty() || break_pending()) {
         close_held(failures);
@@ -42,17 +32,20 @@ void show_failures(Failures& failures, Library* console_handler)
     }
     if (failures.lines.size() == 1 && failures.held != nullptr) {
         show_console_ending(failures.held_handler, failures.held, CLOSING_LINE);
-        wait_until_closed(failures.held_handler, failures.held);
+        wait_until_console_closed(failures.held_handler, failures.held);
         close_held(failures);
         return;
     }
     close_held(failures);
     const std::string title = failure_title(failures);
     const std::string text = failure_text(failures);
+    Library* console_handler = handler.library;
     ConsoleWindow* summary = nullptr;
     if (console_handler != nullptr) {
-        ConsoleWindowRequest request = SUMMARY_REQUEST;
-        request.command_line = title.c_str();
+        // Where the launch's own consoles open, at its top, where the count stands.
+        const ConsoleGeometry& place = handler.last_place;
+        const ConsoleWindowRequest request{place.left, place.top, place.width, place.height, handler.last_title.c_str(),
+                                           title.c_str(), true};
         summary = open_console(console_handler, request);
     }
     if (summary == nullptr) {
@@ -64,7 +57,7 @@ void show_failures(Failures& failures, Library* console_handler)
         return;
     }
     show_console_ending(console_handler, summary, text);
-    wait_until_closed(console_handler, summary);
+    wait_until_console_closed(console_handler, summary);
     close_console(console_handler, summary);
 }
 
@@ -135,8 +128,8 @@ std::string failure_text(const Failures& failures)
     return text + CLOSING_LINE;
 }
 
-void finish_failures(Failures& failures, Library* console_handler)
+void finish_failures(Failures& failures, const ConsoleHandler& handler)
 {
-    show_failures(failures, console_handler);
+    show_failures(failures, handler);
     failures = {};
 }

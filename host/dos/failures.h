@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "host/dos/line_console.h"
+
 struct Library;
 struct ConsoleWindow;
 
-// Lines of output that a failure keeps, and bytes of each.
+// Lines of output that a failure keeps.
 constexpr std::size_t FAILURE_OUTPUT_LINES = 4;
-constexpr std::size_t FAILURE_OUTPUT_WIDTH = 200;
 
 struct FailedLine {
     std::string line;                       // as handed over, in UTF-8
@@ -43,4 +44,4 @@ std::string failure_text(const Failures& failures);
 // The program's end. A held console of the only failure waits to be closed;
 // otherwise, when any line failed, one console (or standard error, with no
 // console window) lists the failures. A break request ends any wait.
-void finish_failures(Failures& failures, Library* console_handler);
+void finish_failures(Failures& failures, const ConsoleHandler& handler);

@@ -8,13 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "host/dos/break_sequence.h"
+#include "host/report.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ void adopt_orphans(OrphanAdoption& adoption)
     adoption.asked = true;
     adoption.adopted = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
     if (!adoption.adopted) {
-        std::fprintf(stderr, "KestrilonGUI: what a tool leaves behind may be missed (%s)\n", std::strerror(errno));
+        report(with_reason("what a tool leaves behind may be missed"));
     }
 }
 
@@ -191,8 +191,8 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     }
     if (break_step_due(sweep.sequence, true)) {
         if (begin_break_step(sweep.sequence) == 0) {
-            std::fprintf(stderr, "KestrilonGUI: %zu processes the tool left behind do not end, not even by SIGKILL\n",
-                         scan.live.size());
+            report(std::to_string(scan.live.size())
+                   + " processes the tool left behind do not end, not even by SIGKILL");
             return false;
         }
         sweep.signalled.clear();

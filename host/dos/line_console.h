@@ -5,12 +5,24 @@
 
 #include <string>
 
-#include "host/dos/command_line.h"
+#include "host/dos/line_record.h"
 #include "host/dos/terminal.h"
 
 struct Library;
 struct ConsoleWindow;
-struct Runner;
+struct Failures;
+
+// The console handler, opened when a line first needs a console window.
+struct ConsoleHandler {
+    Library* library = nullptr;
+    bool missing = false;
+    std::string failure;          // why it could not be opened
+    bool fallback_said = false;   // "no console window" is said once
+    // Where the last line's window opened, and its title in UTF-8: the
+    // summary of the failures opens where the launch's consoles do.
+    ConsoleGeometry last_place;
+    std::string last_title;
+};
 
 struct Console {
     Library* handler = nullptr;
@@ -20,12 +32,13 @@ struct Console {
 };
 
 // Opens the console handler when a line first needs it, then the window for
-// `line` (ISO-8859-1). Without the handler, or without a display, the tool's
+// `line`'s CON: output. Without the handler, or without a display, the tool's
 // output goes to the program's own standard output, which is said once.
-void open_line_console(Runner& runner, const ConsoleGeometry& geometry, const char* line, Console& console);
+void open_line_console(ConsoleHandler& handler, const LineRecord& line, Console& console);
 
 // A console with an ending to show stays open: when `wait_here` it waits
 // until the user closes it (or the program gets a break request); else a
 // failed line's console is held until the next line starts or the program
-// ends, so that it does not hold the launch. An empty ending closes it.
-void finish_line_console(Runner& runner, Console& console, const std::string& ending, bool wait_here);
+// ends (held in `failures`), so that it does not hold the launch. An empty
+// ending closes it.
+void finish_line_console(Failures& failures, Console& console, const std::string& ending, bool wait_here);

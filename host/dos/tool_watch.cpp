@@ -19,7 +19,7 @@ extern "C" {
 #include "host/dos/console_client.h"
 #include "host/dos/end_signals.h"
 #include "host/dos/leftovers.h"
-#include "host/dos/runner_messages.h"
+#include "host/report.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
 

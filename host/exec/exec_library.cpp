@@ -9,12 +9,12 @@
 // stay as SetSignal leaves them. No other exec call is offered (memory,
 // tasks, replies: a port's messages belong to the library that queued them).
 
-#include <cstdio>
 
 #include "host/exec/library.h"
 #include "host/exec/ports.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
+#include "host/report.h"
 #include "platform/exec.h"
 
 namespace {
@@ -62,7 +62,7 @@ Register lvo_open_library(OsCall& call)
     const auto version = static_cast<std::uint32_t>(argument(call, exec_lvo::OPEN_LIBRARY, 1));
     Library* library = open_library(name, version);
     if (library == nullptr && !library_failure().empty()) {
-        std::fprintf(stderr, "KestrilonGUI: %s\n", library_failure().c_str());
+        report(library_failure());
     }
     return reinterpret_cast<Register>(library);
 }

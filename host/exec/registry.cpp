@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/exec/elf_check.h"
+#include "host/report.h"
 
 #ifndef KESTRILON_INSTALLED_LIBRARY_FOLDER
 #define KESTRILON_INSTALLED_LIBRARY_FOLDER "../lib/KestrilonGUI"
@@ -50,8 +50,8 @@ std::string program_folder()
     // A result that fills the buffer may be cut short, and a shortened
     // path could name another folder: no folder rather than a wrong one.
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) {
-        std::fprintf(stderr, "KestrilonGUI: the program's own folder cannot be read (%s)\n",
-                     length < 0 ? std::strerror(errno) : "path too long");
+        report(std::string("the program's own folder cannot be read (")
+               + (length < 0 ? std::strerror(errno) : "path too long") + ")");
         return {};
     }
     path[length] = '\0';

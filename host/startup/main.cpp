@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "app/main.h"
 #include "host/dos/dos_library.h"
 #include "host/exec/registry.h"
 #include "host/exec/signals.h"
+#include "host/report.h"
 #include "host/startup/standard_output.h"
 #include "platform/dos.h"
 #include "platform/startup.h"
@@ -48,8 +47,7 @@ int main(int argc, char* argv[])
     }
     set_up_standard_output();
     if (!install_break_handler()) {
-        std::fprintf(stderr, "KestrilonGUI: Ctrl-C cannot be caught (%s): it ends the program at once\n",
-                     std::strerror(errno));
+        report(with_reason("Ctrl-C cannot be caught") + ": it ends the program at once");
     }
     add_resident_library(dos_library());
     DOSBase = open_library(DOS_NAME, DOS_MIN_VERSION);

@@ -1,5 +1,7 @@
 #include "host/startup/standard_output.h"
 
+#include "host/report.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -119,7 +121,7 @@ bool finish_standard_output()
         return true;
     }
     const int error = write_error != 0 ? write_error : errno;
-    std::fprintf(stderr, "KestrilonGUI: standard output could not be written (%s)\n",
-                 error != 0 ? std::strerror(error) : "an earlier write failed");
+    report(std::string("standard output could not be written (")
+           + (error != 0 ? std::strerror(error) : "an earlier write failed") + ")");
     return false;
 }

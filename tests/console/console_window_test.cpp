@@ -26,6 +26,7 @@
 #include "platform/exec.h"
 #include "tests/support/owner_process.h"
 #include "tests/support/tools.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
@@ -235,7 +236,10 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
         ASSERT_NE(window, 0u) << "the console window did not appear";
-        std::this_thread::sleep_for(300ms);
+        wait_until([&] {
+            const XWindowAttributes now = person.attributes(window);
+            return now.x == 0 && now.y == 0 && now.width == 640 && now.height == 250;
+        });
         seen = person.attributes(window);
         run_tool_output({"xprop", "-display", XvfbSuite::server->display(), "-id", std::to_string(window), "WM_CLASS"},
                         window_class);
@@ -296,7 +300,7 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
         if (chooser_seen) {
             std::this_thread::sleep_for(300ms);
             EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, "Return"), 0);
-            std::this_thread::sleep_for(500ms);
+            wait_until([&] { return std::filesystem::exists(saved); });
         }
         person.request_close(window);
     });
@@ -314,26 +318,6 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
     std::stringstream contents;
     contents << file.rdbuf();
     EXPECT_EQ(contents.str(), text + "\n");
-}
-
-TEST_F(ConsoleWindowTest, CtrlCInTheConsoleBreaksTheTool)
-{
-    write_tool("echo ready\nwhile :; do sleep 0.1; done\n");
-    std::string text;
-    std::thread user([&] {
-        User person;
-        ASSERT_TRUE(person.connected());
-        const Window window = person.find_window("KestrilonGUI");
-        ASSERT_NE(window, 0u) << "the console window did not appear";
-        std::this_thread::sleep_for(300ms);
-        person.keys(window, "ctrl+c");
-        text = person.copy_when_ended(window, CLOSING);
-        person.request_close(window);
-    });
-    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
-    end_program();
-    user.join();
-    EXPECT_EQ(text, "Kestrilon -1" + CON + "\nready\nKestrilon: ended by signal 2 (Interrupt)" + CLOSING);
 }
 
 TEST_F(ConsoleWindowTest, AToolThatEndsWellClosesItsConsole)
@@ -363,59 +347,78 @@ TEST_F(ConsoleWindowTest, AFloodOfOutputNeitherStallsNorGrowsMemory)
     EXPECT_LT(peak_memory_kb() - before, 64 * 1024) << "kB more at the peak";
 }
 
-TEST_F(ConsoleWindowTest, ClosingTheConsoleDuringAFloodEndsTheTool)
-{
-    write_tool("exec yes 'endless output'\n");
-    Clock::time_point closed_at;
-    std::thread user([&] {
-        User person;
-        ASSERT_TRUE(person.connected());
-        const Window window = person.find_window("KestrilonGUI");
-        ASSERT_NE(window, 0u) << "the console window did not appear";
-        std::this_thread::sleep_for(1s);
-        closed_at = Clock::now();
-        person.request_close(window);
-    });
-    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
-    const auto ended_at = Clock::now();
-    user.join();
-    EXPECT_LT(ended_at - closed_at, 1500ms);
-    // Closing the console of the running tool stops the whole launch.
-    EXPECT_TRUE(break_pending());
-    // After a break the program's end shows nothing more.
-    end_program();
-    set_signal(0, SIGBREAKF_CTRL_C);
-}
+// The user stops the running tool from its console, by Ctrl-C or by
+// closing it, also while output floods in: the console still takes its
+// keys and its close button, and the tool ends at once.
+struct StopCase {
+    const char* name;
+    const char* tool;
+    std::chrono::milliseconds running;   // how long the tool runs before the user acts
+    bool closes;                         // closes the console; else presses Ctrl-C
+    bool whole_text;                     // the console's whole text is known; else a flood's is checked in part
+};
 
-// While output floods in, the console still takes its keys: Ctrl-C stops
-// the tool at once, and its ending is shown.
-TEST_F(ConsoleWindowTest, CtrlCDuringAFloodStopsTheToolAtOnce)
+// A flood is under way after a second.
+constexpr StopCase STOP_CASES[] = {
+    {"Ctrl-C", "echo ready\nwhile :; do sleep 0.1; done\n", 300ms, false, true},
+    {"closed during a flood", "exec yes 'endless output'\n", 1s, true, false},
+    {"Ctrl-C during a flood", "exec yes 'endless output'\n", 1s, false, false},
+};
+
+TEST_F(ConsoleWindowTest, TheUserStopsTheToolFromItsConsole)
 {
-    write_tool("exec yes 'endless output'\n");
     const std::string ending = "Kestrilon: ended by signal 2 (Interrupt)";
-    std::string text;
-    Clock::duration taken{};
-    std::thread user([&] {
-        User person;
-        ASSERT_TRUE(person.connected());
-        const Window window = person.find_window("KestrilonGUI");
-        ASSERT_NE(window, 0u) << "the console window did not appear";
-        std::this_thread::sleep_for(1s);
-        const auto start = Clock::now();
-        person.keys(window, "ctrl+c");
-        do {
-            text = person.copy_all(window);
-        } while (text.find(ending) == std::string::npos && Clock::now() - start < 3s);
-        taken = Clock::now() - start;
-        person.request_close(window);
-    });
-    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
-    end_program();
-    user.join();
-    // The tool may be stopped in the middle of a line; the ending has a line of its own.
-    EXPECT_NE(text.find("endless output\n"), std::string::npos);
-    EXPECT_NE(text.find("\n" + ending), std::string::npos) << text.substr(text.size() < 200 ? 0 : text.size() - 200);
-    EXPECT_LT(taken, 1500ms);
+    for (const StopCase& c : STOP_CASES) {
+        SCOPED_TRACE(c.name);
+        // The last row's console has gone, so that this row's is the one found.
+        User watcher;
+        EXPECT_TRUE(wait_until([&] { return watcher.viewable_window("KestrilonGUI") == 0; }));
+        write_tool(c.tool);
+        std::string text;
+        Clock::time_point acted_at;
+        Clock::duration taken{};
+        std::thread user([&] {
+            User person;
+            ASSERT_TRUE(person.connected());
+            const Window window = person.find_window("KestrilonGUI");
+            ASSERT_NE(window, 0u) << "the console window did not appear";
+            std::this_thread::sleep_for(c.running);
+            acted_at = Clock::now();
+            if (c.closes) {
+                person.request_close(window);
+                return;
+            }
+            person.keys(window, "ctrl+c");
+            text = person.copy_when_shown(window, ending);
+            taken = Clock::now() - acted_at;
+            text = person.copy_when_ended(window, CLOSING);
+            person.request_close(window);
+        });
+        const std::string line = "Kestrilon -1" + CON;
+        EXPECT_EQ(run(line), 0);
+        const auto ended_at = Clock::now();
+        if (c.closes) {
+            user.join();
+            EXPECT_LT(ended_at - acted_at, 1500ms);
+            // Closing the console of the running tool stops the whole launch.
+            EXPECT_TRUE(break_pending());
+            // After a break the program's end shows nothing more.
+            end_program();
+            set_signal(0, SIGBREAKF_CTRL_C);
+            continue;
+        }
+        end_program();
+        user.join();
+        EXPECT_LT(taken, 1500ms);
+        if (c.whole_text) {
+            EXPECT_EQ(text, line + "\nready\n" + ending + CLOSING);
+        } else {
+            // The tool may be stopped in the middle of a line; the ending has a line of its own.
+            EXPECT_NE(text.find("endless output\n"), std::string::npos);
+            EXPECT_NE(text.find("\n" + ending), std::string::npos)
+                << text.substr(text.size() < 200 ? 0 : text.size() - 200);
+        }
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "tests/support/processes.h"
 #include "tests/support/recorded_argv.h"
 #include "tests/support/tools.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
@@ -343,7 +344,7 @@ TEST_F(EndToEnd, AnotherClientsVanishedWindowEndsNothing)
     const Window window = main_window();
     // file/dir owns PRIMARY once its word is selected.
     xdotool({"mousemove", "--window", std::to_string(window), "313", "216", "click", "--repeat", "2", "1"});
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(wait_until([&] { return XGetSelectionOwner(display_, XA_PRIMARY) != None; }));
     for (int round = 0; round < 2; ++round) {
         const Window requestor = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
         XConvertSelection(display_, XA_PRIMARY, XInternAtom(display_, "UTF8_STRING", False),
@@ -446,11 +447,15 @@ TEST_F(EndToEnd, AFailingSystemCallIsActedOnAndSaid)
             // The console shows why and stays until the user closes it.
             const Window console = find_window("KestrilonGUI");
             ASSERT_NE(console, 0u) << "the console did not appear";
-            std::this_thread::sleep_for(300ms);
-            XSetInputFocus(display_, console, RevertToParent, CurrentTime);
-            XSync(display_, False);
-            keys("ctrl+shift+a ctrl+shift+c");
-            EXPECT_NE(read_clipboard(display_).find(c.said), std::string::npos);
+            std::string copied;
+            wait_until([&] {
+                XSetInputFocus(display_, console, RevertToParent, CurrentTime);
+                XSync(display_, False);
+                keys("ctrl+shift+a ctrl+shift+c");
+                copied = read_clipboard(display_);
+                return copied.find(c.said) != std::string::npos;
+            });
+            EXPECT_NE(copied.find(c.said), std::string::npos) << copied;
             request_close(console);
         }
         EXPECT_EQ(wait_for_exit(), 0);
@@ -926,7 +931,7 @@ TEST_F(WindowTruth, TheAllTestsRunShowsEachPassWithABusyPointer)
     ASSERT_TRUE(wait_for_records(7));
     move_console_aside();
     xdotool({"mousemove", "--window", std::to_string(window), "300", "200"});
-    std::this_thread::sleep_for(300ms);
+    wait_until([&] { return pointer_shape() != idle; });
     EXPECT_NE(pointer_shape(), idle) << "no busy pointer over the main window";
     // A busy window takes no keys or clicks: verbose stays ticked, as the lines run.
     keys("alt+v");

@@ -27,6 +27,7 @@
 
 #include "tests/support/processes.h"
 #include "tests/support/tools.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_windows.h"
 
 #include "icon_pixels.h"
@@ -153,8 +154,12 @@ TEST_F(ProgramWindow, OpensAtTheTopLeft435By230TitledAndUnsizable)
     start(KESTRILON_PROGRAM, folder_);
     const Window window = find_window("Kestrilon GUI");
     ASSERT_NE(window, 0u) << "the window did not appear";
-    std::this_thread::sleep_for(200ms);
     XWindowAttributes attributes;
+    // Until the window manager has placed it.
+    wait_until([&] {
+        return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.x == 0 && attributes.y == 0
+               && attributes.width == 435 && attributes.height == 230;
+    });
     ASSERT_NE(XGetWindowAttributes(display_, window, &attributes), 0);
     EXPECT_EQ(attributes.x, 0);
     EXPECT_EQ(attributes.y, 0);
@@ -225,8 +230,11 @@ TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
         unsetenv("KESTRILONGUI_SCALE");
         const Window window = find_window("Kestrilon GUI");
         ASSERT_NE(window, 0u) << "the window did not appear";
-        std::this_thread::sleep_for(200ms);
         XWindowAttributes attributes;
+        wait_until([&] {
+            return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.width == c.width
+                   && attributes.height == c.height;
+        });
         ASSERT_NE(XGetWindowAttributes(display_, window, &attributes), 0);
         EXPECT_EQ(attributes.width, c.width);
         EXPECT_EQ(attributes.height, c.height);
@@ -236,9 +244,7 @@ TEST_F(ProgramWindow, TheWindowScalesAsTheDesktopAsks)
         const std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text, c.said != nullptr ? c.said : "");
         // The next window must not be taken for this one.
-        for (int i = 0; i < 100 && viewable_window(display_, "Kestrilon GUI") != 0; ++i) {
-            std::this_thread::sleep_for(20ms);
-        }
+        wait_until([&] { return viewable_window(display_, "Kestrilon GUI") == 0; }, 2s);
     }
     XDeleteProperty(display_, root, XA_RESOURCE_MANAGER);
     XSync(display_, False);

@@ -20,6 +20,7 @@
 #include "host/exec/ports.h"
 #include "platform/exec.h"
 #include "tests/support/tools.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 #include "ui/layout.h"
@@ -153,7 +154,10 @@ TEST_F(Scaled, TheConsoleIsTwiceTheSize)
         ASSERT_NE(display, nullptr);
         const Window window = find_viewable_window(display, "KestrilonGUI");
         if (window != 0) {
-            std::this_thread::sleep_for(300ms);
+            wait_until([&] {
+                return XGetWindowAttributes(display, window, &seen) != 0 && seen.x == 0 && seen.y == 0
+                       && seen.width == 640 * SCALE && seen.height == 250 * SCALE;
+            });
             XGetWindowAttributes(display, window, &seen);
             send_close_request(display, window);
         }

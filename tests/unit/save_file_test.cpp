@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/dos/console/save_file.h"
+#include "host/console/save_file.h"
 
 namespace {
 

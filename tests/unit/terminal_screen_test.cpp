@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/dos/console/terminal_library.h"
-#include "host/dos/console/terminal_screen.h"
+#include "host/console/terminal_library.h"
+#include "host/console/terminal_screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/dos/runner_messages.h"
+#include "host/report.h"
 
 #include <cerrno>
 #include <cstdio>

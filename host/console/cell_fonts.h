@@ -22,8 +22,8 @@ struct CellFonts {
     std::unordered_map<char32_t, XftFont*> chosen;
 };
 
-// The process's one set, at the display's scale; FLTK's display must be open.
-CellFonts& cell_fonts();
+// Opens the set at the display's scale unless it is open; FLTK's display must be open.
+void open_cell_fonts(CellFonts& fonts);
 
 // The font that draws `character` in `face`: the face itself when it has
 // the glyph, else a fallback, else the face (which shows its missing glyph).

@@ -1,4 +1,4 @@
-#include "host/dos/console/terminal_library.h"
+#include "host/console/terminal_library.h"
 
 #include <dlfcn.h>
 

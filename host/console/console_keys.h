@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "host/dos/console/terminal_screen.h"
+#include "host/console/terminal_screen.h"
 
 // The key of FLTK's current FL_KEYBOARD event; false when it sends nothing.
 bool type_key(TerminalScreen& screen);

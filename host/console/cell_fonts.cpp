@@ -1,4 +1,4 @@
-#include "host/dos/console/cell_fonts.h"
+#include "host/console/cell_fonts.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -75,13 +75,11 @@ XftFont* fallback_for(CellFonts& fonts, char32_t character)
 
 }  // namespace
 
-CellFonts& cell_fonts()
+void open_cell_fonts(CellFonts& fonts)
 {
-    static CellFonts fonts;
     if (fonts.faces[FACE_PLAIN] == nullptr) {
         open_fonts(fonts);
     }
-    return fonts;
 }
 
 XftFont* font_for(CellFonts& fonts, char32_t character, CellFace face)

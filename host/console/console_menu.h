@@ -3,7 +3,6 @@
 // file chooser names.
 #pragma once
 
-#include <atomic>
 #include <string>
 
 struct ConsoleWindow;
@@ -17,10 +16,6 @@ void copy_console_selection(ConsoleWindow& console);
 // Writes the console's text as UTF-8, ended by a line feed; false, with the
 // reason in `why`, when the file cannot be written.
 bool save_console_text(const ConsoleWindow& console, const std::string& path, std::string& why);
-
-// The menu and the question whether to replace a file each run an event
-// loop of their own; once `end` turns non-zero they close as if cancelled.
-void watch_console_end(const std::atomic<int>* end);
 
 // Takes down the file chooser if it is open.
 void close_console_menu(ConsoleWindow& console);

@@ -5,14 +5,16 @@
 
 #include <string>
 
-#include "host/dos/console/terminal_screen.h"
+#include "host/console/terminal_screen.h"
 #include "host/dos/console_handler.h"
 
 class Fl_File_Chooser;
 class Fl_Window;
 class ConsoleView;
+struct ConsoleHandlerState;
 
 struct ConsoleWindow {
+    ConsoleHandlerState* handler = nullptr;   // what the handler keeps for all its windows
     Fl_Window* window = nullptr;
     ConsoleView* view = nullptr;
     TerminalScreen screen;
@@ -26,7 +28,7 @@ struct ConsoleWindow {
 };
 
 // Null when there is no display to open the window on.
-ConsoleWindow* open_console_window(const ConsoleWindowRequest& request);
+ConsoleWindow* open_console_window(ConsoleHandlerState& handler, const ConsoleWindowRequest& request);
 // The terminal's master side: it gets the console's size now and whenever
 // that changes, and what is typed into the console. 0, or the errno of a
 // size that could not be set.
@@ -35,7 +37,8 @@ int attach_console_terminal(ConsoleWindow& console, int terminal);
 // when `wake` (-1: none) becomes readable; returns the CONSOLE_* bits of what
 // happened.
 Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, int wake);
-void show_console_ending(ConsoleWindow& console, const char* ending);
+// The tool's ending, under its output; the window no longer watches the terminal.
+void show_window_ending(ConsoleWindow& console, const char* ending);
 void close_console_window(ConsoleWindow* console);
 
 // The screen's new size, told to the terminal.

@@ -1,10 +1,9 @@
-// How the command runner speaks when no console window shows it: one line on
-// standard error, and a failure's text with the reason errno gives.
+// How the host speaks when no window shows it: one line on standard error,
+// "KestrilonGUI: <text>", for every library and the program's start alike.
 #pragma once
 
 #include <string>
 
-// "KestrilonGUI: <text>" on standard error.
 void report(const std::string& text);
 
 // `text` and the reason of the last failed system call: "text (reason)".

@@ -1,4 +1,4 @@
-#include "host/dos/console/console_menu.h"
+#include "host/console/console_menu.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
@@ -6,13 +6,15 @@
 #include <FL/fl_ask.H>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "host/dos/console/console_window.h"
-#include "host/dos/console/save_file.h"
+#include "host/console/console_handler_state.h"
+#include "host/console/console_window.h"
+#include "host/console/save_file.h"
+#include "host/fltk/fltk_internals.h"
 #include "host/intuisup/scale.h"
+#include "host/report.h"
 
 namespace {
 
@@ -22,36 +24,32 @@ constexpr const char* SAVE_TITLE = "Save output as";
 // Proposed in the folder the program was started in.
 constexpr const char* SAVE_NAME = "KestrilonGUI.txt";
 
-// Set by the runner: non-zero once the program is asked to end.
-const std::atomic<int>* end_asked = nullptr;
 // How often a dialog's own event loop looks at it.
 constexpr double END_LOOK_SECONDS = 0.1;
 
 // Escape, as the user would press it, to the window that holds the pointer
 // and keyboard (the menu) or is modal (the question): each closes as cancelled.
-void cancel_dialog(void*)
+void cancel_dialog(void* data)
 {
+    const std::atomic<int>* end_asked = static_cast<const ConsoleHandlerState*>(data)->end_asked;
     if (end_asked == nullptr || end_asked->load() == 0) {
-        Fl::repeat_timeout(END_LOOK_SECONDS, cancel_dialog);
+        Fl::repeat_timeout(END_LOOK_SECONDS, cancel_dialog, data);
         return;
     }
     Fl_Window* dialog = Fl::grab() != nullptr ? Fl::grab() : Fl::modal();
     if (dialog != nullptr) {
-        Fl::e_keysym = FL_Escape;
-        Fl::e_state = 0;
-        Fl::e_text = const_cast<char*>("\033");
-        Fl::e_length = 1;
-        Fl::handle(FL_KEYBOARD, dialog);
-        Fl::e_text = const_cast<char*>("");
-        Fl::e_length = 0;
+        deliver_key(*dialog, FL_Escape, "\033");
     }
-    Fl::repeat_timeout(END_LOOK_SECONDS, cancel_dialog);
+    Fl::repeat_timeout(END_LOOK_SECONDS, cancel_dialog, data);
 }
 
 // For as long as a dialog's own loop runs: a signal that asks the program
 // to end is not held up by it.
 struct DialogWatch {
-    DialogWatch() { Fl::add_timeout(END_LOOK_SECONDS, cancel_dialog); }
+    explicit DialogWatch(const ConsoleWindow& console)
+    {
+        Fl::add_timeout(END_LOOK_SECONDS, cancel_dialog, console.handler);
+    }
     ~DialogWatch() { Fl::remove_timeout(cancel_dialog); }
 };
 
@@ -64,14 +62,14 @@ void save_chosen(ConsoleWindow& console, const char* path)
 {
     if (name_taken(path)) {
         fl_message_title(SAVE_TITLE);
-        const DialogWatch watch;
+        const DialogWatch watch(console);
         if (fl_choice("%s exists already.", "Cancel", "Replace", nullptr, path) != 1) {
             return;
         }
     }
     std::string why;
     if (!save_console_text(console, path, why)) {
-        std::fprintf(stderr, "KestrilonGUI: the console's output was not saved to %s: %s\n", path, why.c_str());
+        report(std::string("the console's output was not saved to ") + path + ": " + why);
         fl_beep();
     }
 }
@@ -134,7 +132,7 @@ void open_console_menu(ConsoleWindow& console)
     };
     const Fl_Menu_Item* picked = nullptr;
     {
-        const DialogWatch watch;
+        const DialogWatch watch(console);
         picked = items->popup(Fl::event_x(), Fl::event_y());
     }
     if (picked == nullptr) {
@@ -155,11 +153,6 @@ bool save_console_text(const ConsoleWindow& console, const std::string& path, st
         text += '\n';
     }
     return save_file(path, text, why);
-}
-
-void watch_console_end(const std::atomic<int>* end)
-{
-    end_asked = end;
 }
 
 void close_console_menu(ConsoleWindow& console)

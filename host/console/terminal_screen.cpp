@@ -1,10 +1,10 @@
-#include "host/dos/console/terminal_screen.h"
+#include "host/console/terminal_screen.h"
 
 
 #include <algorithm>
 #include <climits>
 
-#include "host/dos/console/terminal_library.h"
+#include "host/console/terminal_library.h"
 #include "host/text/utf8.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/dos/console/console_window.h"
+#include "host/console/console_window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
@@ -8,18 +8,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "host/dos/console/cell_fonts.h"
-#include "host/dos/console/console_input_method.h"
-#include "host/dos/console/console_menu.h"
-#include "host/dos/console/console_view.h"
+#include "host/console/console_handler_state.h"
+#include "host/console/console_menu.h"
+#include "host/console/console_view.h"
 #include "host/fltk/display.h"
 #include "host/fltk/drop_reader.h"
 #include "host/fltk/placement.h"
 #include "host/intuisup/scale.h"
+#include "host/report.h"
 
 namespace {
 
@@ -88,8 +87,7 @@ void write_typed(ConsoleWindow& console)
             }
             return;
         }
-        std::fprintf(stderr, "KestrilonGUI: what was typed into the console did not reach the tool: %s\n",
-                     std::strerror(errno));
+        report(std::string("what was typed into the console did not reach the tool: ") + std::strerror(errno));
         console.typed.clear();
     }
     stop_writing(console);
@@ -164,7 +162,7 @@ void watch(ConsoleWindow& console, int output)
 
 int tell_size(const ConsoleWindow& console)
 {
-    const CellFonts& fonts = cell_fonts();
+    const CellFonts& fonts = console.handler->fonts;
     winsize size = {};
     size.ws_row = static_cast<unsigned short>(console.screen.rows);
     size.ws_col = static_cast<unsigned short>(console.screen.columns);
@@ -175,14 +173,16 @@ int tell_size(const ConsoleWindow& console)
 
 }  // namespace
 
-ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
+ConsoleWindow* open_console_window(ConsoleHandlerState& handler, const ConsoleWindowRequest& request)
 {
     if (!open_fltk_display()) {
         return nullptr;
     }
+    open_cell_fonts(handler.fonts);
     // The file chooser's name field takes drops too.
     read_drops();
     auto* console = new ConsoleWindow;
+    console->handler = &handler;
     const ScaledRect place = scaled_rect(request.left, request.top, request.width, request.height);
     auto* window = new Fl_Double_Window(place.x, place.y, place.w, place.h);
     window->copy_label(request.title);
@@ -200,7 +200,7 @@ ConsoleWindow* open_console_window(const ConsoleWindowRequest& request)
     give_program_icon(*window);
     // The line's position is where the window's outer edge goes.
     show_at(*window, place.x, place.y);
-    keep_input_method_away(*window);
+    keep_input_method_away(handler.input_method, *window);
     view->take_focus();
     return console;
 }
@@ -220,8 +220,7 @@ void resize_console_terminal(ConsoleWindow& console, int rows, int columns)
     resize_terminal(console.screen, rows, columns);
     // The kernel tells the tool (SIGWINCH) when the size is another.
     if (console.terminal >= 0 && tell_size(console) != 0) {
-        std::fprintf(stderr, "KestrilonGUI: the console's new size was not told to the tool: %s\n",
-                     std::strerror(errno));
+        report(std::string("the console's new size was not told to the tool: ") + std::strerror(errno));
     }
 }
 
@@ -233,8 +232,8 @@ void send_console_answer(ConsoleWindow& console)
     }
     if (console.terminal >= 0) {
         if (console.typed.size() + answer.size() > TYPED_MOST) {
-            std::fprintf(stderr, "KestrilonGUI: the tool reads no input: %zu bytes typed into the console were dropped\n",
-                         answer.size());
+            report("the tool reads no input: " + std::to_string(answer.size())
+                   + " bytes typed into the console were dropped");
             fl_beep();
         } else {
             console.typed += answer;
@@ -261,7 +260,7 @@ Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, in
     return events;
 }
 
-void show_console_ending(ConsoleWindow& console, const char* ending)
+void show_window_ending(ConsoleWindow& console, const char* ending)
 {
     watch(console, -1);
     forget_terminal(console);
@@ -275,7 +274,7 @@ void close_console_window(ConsoleWindow* console)
     forget_terminal(*console);
     close_console_menu(*console);
     stop_window_events(*console->window);
-    forget_console_window(*console->window);
+    forget_console_window(console->handler->input_method, *console->window);
     delete console->window;
     free_terminal_screen(console->screen);
     delete console;

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/dos/console/output_bytes.h"
+#include "host/console/output_bytes.h"
 
 struct VTerm;
 struct VTermScreen;

@@ -1,4 +1,4 @@
-#include "host/dos/console/output_bytes.h"
+#include "host/console/output_bytes.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 
 #include <FL/Fl_Group.H>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -48,6 +49,9 @@ private:
     static void redraw_later(void* view);
     void drop_rows();
     bool handle_key();
+    // A mouse button pressed in the grid, and the mouse dragged while selecting.
+    void handle_press();
+    void handle_drag();
     void own_selection();
 
     ConsoleWindow& console_;
@@ -59,4 +63,5 @@ private:
     CellPosition anchor_{};        // where the selection began
     CellPosition extent_{};        // where it ends now
     bool selected_ = false;
+    std::chrono::steady_clock::time_point last_frame_{};   // when the view was last drawn for new output
 };

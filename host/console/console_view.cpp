@@ -1,4 +1,4 @@
-#include "host/dos/console/console_view.h"
+#include "host/console/console_view.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Scrollbar.H>
@@ -10,10 +10,10 @@
 #include <climits>
 #include <vector>
 
-#include "host/dos/console/cell_fonts.h"
-#include "host/dos/console/console_keys.h"
-#include "host/dos/console/console_menu.h"
-#include "host/dos/console/console_window.h"
+#include "host/console/console_handler_state.h"
+#include "host/console/console_keys.h"
+#include "host/console/console_menu.h"
+#include "host/console/console_window.h"
 #include "host/intuisup/scale.h"
 
 namespace {
@@ -106,6 +106,87 @@ CellFace face_of(const CellStyle& style)
     return bold ? (italic ? FACE_BOLD_ITALIC : FACE_BOLD) : (italic ? FACE_ITALIC : FACE_PLAIN);
 }
 
+// What every cell of one frame is drawn by.
+struct FrameLook {
+    CellFonts& fonts;
+    int grid_x;
+    bool selected;
+    CellPosition first;   // the selection, when there is one, from first up to last
+    CellPosition last;
+    bool cursor_shown;
+    bool focused;
+    std::size_t cursor_row;
+    int cursor_column;
+};
+
+// The cell's colours: its style's, the selection's, swapped under the cursor.
+void cell_colours(const FrameLook& look, const ShownCell& cell, CellPosition here, std::uint32_t& fg, std::uint32_t& bg)
+{
+    fg = (cell.style.flags & STYLE_DEFAULT_FG) != 0 ? TEXT_COLOUR : cell.style.fg;
+    bg = (cell.style.flags & STYLE_DEFAULT_BG) != 0 ? BACKGROUND : cell.style.bg;
+    if (look.selected && !before(here, look.first) && before(here, look.last)) {
+        fg = SELECTED_TEXT;
+        bg = SELECTED_BACKGROUND;
+    }
+    if (look.cursor_shown && here.row == look.cursor_row && here.column == look.cursor_column && look.focused) {
+        std::swap(fg, bg);
+    }
+}
+
+void draw_cell(GlyphRun& run, const FrameLook& look, const ShownCell& cell, CellPosition here, int top)
+{
+    const CellFonts& fonts = look.fonts;
+    const int baseline = top + fonts.ascent;
+    std::uint32_t fg = 0;
+    std::uint32_t bg = 0;
+    cell_colours(look, cell, here, fg, bg);
+    const int cell_x = look.grid_x + here.column * fonts.width;
+    const int cell_w = fonts.width * cell.width;
+    if (bg != BACKGROUND) {
+        fill(bg, cell_x, top, cell_w, fonts.height);
+    }
+    if ((cell.style.flags & (STYLE_UNDERLINE | STYLE_STRIKE)) != 0) {
+        fl_color(static_cast<uchar>(fg >> 16), static_cast<uchar>(fg >> 8), static_cast<uchar>(fg));
+        const int line_y = (cell.style.flags & STYLE_UNDERLINE) != 0 ? baseline + 1 : top + fonts.height / 2;
+        fl_line(cell_x, line_y, cell_x + cell_w - 1, line_y);
+    }
+    const char32_t base = cell.chars[0];
+    if (base == 0 || base == ' ') {
+        return;
+    }
+    const CellFace face = face_of(cell.style);
+    run.add(fg, font_for(look.fonts, base, face), base, cell_x, baseline);
+    // A combining mark is centred over its base's cells.
+    for (std::size_t mark = 1; mark < CELL_CHARACTERS && cell.chars[mark] != 0; ++mark) {
+        XftFont* font = font_for(look.fonts, cell.chars[mark], face);
+        const FT_UInt glyph = XftCharIndex(fl_display, font, cell.chars[mark]);
+        XGlyphInfo extents = {};
+        XftGlyphExtents(fl_display, font, &glyph, 1, &extents);
+        run.add(fg, font, cell.chars[mark], cell_x + (cell_w - extents.width) / 2 + extents.x, baseline);
+    }
+}
+
+// One row at `top`; a note of the console's own (`note`) in its own style.
+void draw_row(GlyphRun& run, const FrameLook& look, std::vector<ShownCell>& cells, bool note, std::size_t row, int top)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        ShownCell& cell = cells[i];
+        if (cell.width == 0) {
+            continue;
+        }
+        if (note) {
+            cell.style = {NOTE_COLOUR, BACKGROUND, STYLE_BOLD};
+        }
+        draw_cell(run, look, cell, {row, static_cast<int>(i)}, top);
+    }
+    run.flush();
+    // Without the focus the cursor is an outline, as in xterm.
+    if (look.cursor_shown && row == look.cursor_row && !look.focused) {
+        fl_color(FL_BLACK);
+        fl_rect(look.grid_x + look.cursor_column * look.fonts.width, top, look.fonts.width, look.fonts.height);
+    }
+}
+
 }  // namespace
 
 ConsoleView::ConsoleView(int x, int y, int w, int h, ConsoleWindow& console)
@@ -128,13 +209,13 @@ ConsoleView::~ConsoleView()
 
 int ConsoleView::fitting_columns() const
 {
-    const CellFonts& fonts = cell_fonts();
+    const CellFonts& fonts = console_.handler->fonts;
     return std::max(1, (w() - scrollbar_->w() - scaled(MARGIN)) / fonts.width);
 }
 
 int ConsoleView::fitting_rows() const
 {
-    return std::max(1, h() / cell_fonts().height);
+    return std::max(1, h() / console_.handler->fonts.height);
 }
 
 void ConsoleView::resize(int x, int y, int w, int h)
@@ -149,7 +230,7 @@ void ConsoleView::resize(int x, int y, int w, int h)
 
 CellPosition ConsoleView::cell_at(int x, int y) const
 {
-    const CellFonts& fonts = cell_fonts();
+    const CellFonts& fonts = console_.handler->fonts;
     const int row = std::max(0, (y - this->y()) / fonts.height);
     const int column = std::clamp((x - this->x() - scaled(MARGIN) + fonts.width / 2) / fonts.width, 0,
                                   console_.screen.columns);
@@ -189,11 +270,10 @@ void ConsoleView::screen_changed()
     }
     scrollbar_->value(static_cast<int>(top_), static_cast<int>(rows), 0, static_cast<int>(count));
     // At most one frame's drawing while output streams.
-    static Clock::time_point last_frame;
     const Clock::time_point now = Clock::now();
-    const double since = std::chrono::duration<double>(now - last_frame).count();
+    const double since = std::chrono::duration<double>(now - last_frame_).count();
     if (since >= FRAME_SECONDS) {
-        last_frame = now;
+        last_frame_ = now;
         Fl::remove_timeout(redraw_later, this);
         redraw();
     } else if (!Fl::has_timeout(redraw_later, this)) {
@@ -296,6 +376,35 @@ bool ConsoleView::handle_key()
     return false;
 }
 
+void ConsoleView::handle_press()
+{
+    if (Fl::event_button() == FL_RIGHT_MOUSE) {
+        open_console_menu(console_);
+        return;
+    }
+    take_focus();
+    if (Fl::event_button() == FL_MIDDLE_MOUSE) {
+        Fl::paste(*this, 0);
+        return;
+    }
+    anchor_ = extent_ = cell_at(Fl::event_x(), Fl::event_y());
+    selecting_ = true;
+    selected_ = false;
+    redraw();
+}
+
+void ConsoleView::handle_drag()
+{
+    if (Fl::event_y() < y() && top_ > 0) {
+        scroll_to(top_ - 1);
+    } else if (Fl::event_y() >= y() + h()) {
+        scroll_to(top_ + 1);
+    }
+    extent_ = cell_at(Fl::event_x(), std::clamp(Fl::event_y(), y(), y() + h() - 1));
+    selected_ = before(anchor_, extent_) || before(extent_, anchor_);
+    redraw();
+}
+
 int ConsoleView::handle(int event)
 {
     switch (event) {
@@ -310,32 +419,13 @@ int ConsoleView::handle(int event)
         if (Fl::event_inside(scrollbar_)) {
             break;
         }
-        if (Fl::event_button() == FL_RIGHT_MOUSE) {
-            open_console_menu(console_);
-            return 1;
-        }
-        take_focus();
-        if (Fl::event_button() == FL_MIDDLE_MOUSE) {
-            Fl::paste(*this, 0);
-            return 1;
-        }
-        anchor_ = extent_ = cell_at(Fl::event_x(), Fl::event_y());
-        selecting_ = true;
-        selected_ = false;
-        redraw();
+        handle_press();
         return 1;
     case FL_DRAG:
         if (!selecting_) {
             break;
         }
-        if (Fl::event_y() < y() && top_ > 0) {
-            scroll_to(top_ - 1);
-        } else if (Fl::event_y() >= y() + h()) {
-            scroll_to(top_ + 1);
-        }
-        extent_ = cell_at(Fl::event_x(), std::clamp(Fl::event_y(), y(), y() + h() - 1));
-        selected_ = before(anchor_, extent_) || before(extent_, anchor_);
-        redraw();
+        handle_drag();
         return 1;
     case FL_RELEASE:
         if (!selecting_) {
@@ -366,8 +456,6 @@ int ConsoleView::handle(int event)
 
 void ConsoleView::draw()
 {
-    CellFonts& fonts = cell_fonts();
-    const int grid_x = x() + scaled(MARGIN);
     const int grid_w = w() - scrollbar_->w();
     fl_push_clip(x(), y(), grid_w, h());
     fill(BACKGROUND, x(), y(), grid_w, h());
@@ -376,69 +464,23 @@ void ConsoleView::draw()
         XftDrawSetClip(draw, clip);
     }
     const TerminalScreen& screen = console_.screen;
+    const bool after = before(extent_, anchor_);
+    const FrameLook look{console_.handler->fonts,
+                         x() + scaled(MARGIN),
+                         selected_,
+                         after ? extent_ : anchor_,
+                         after ? anchor_ : extent_,
+                         screen.cursor_visible && console_.terminal >= 0,
+                         Fl::focus() == this,
+                         terminal_cursor_row(screen),
+                         terminal_cursor_column(screen)};
     const std::size_t count = terminal_row_count(screen);
-    const CellPosition& first = before(extent_, anchor_) ? extent_ : anchor_;
-    const CellPosition& last = before(extent_, anchor_) ? anchor_ : extent_;
-    const std::size_t cursor_row = terminal_cursor_row(screen);
-    const int cursor_column = terminal_cursor_column(screen);
-    const bool cursor_shown = screen.cursor_visible && console_.terminal >= 0;
     std::vector<ShownCell> cells;
     GlyphRun run{draw, {}, 0};
     for (int line = 0; line < screen.rows && top_ + static_cast<std::size_t>(line) < count; ++line) {
         const std::size_t row = top_ + static_cast<std::size_t>(line);
         const bool note = terminal_row(screen, row, cells);
-        const int top = y() + line * fonts.height;
-        const int baseline = top + fonts.ascent;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            ShownCell& cell = cells[i];
-            if (cell.width == 0) {
-                continue;
-            }
-            if (note) {
-                cell.style = {NOTE_COLOUR, BACKGROUND, STYLE_BOLD};
-            }
-            const auto column = static_cast<int>(i);
-            std::uint32_t fg = (cell.style.flags & STYLE_DEFAULT_FG) != 0 ? TEXT_COLOUR : cell.style.fg;
-            std::uint32_t bg = (cell.style.flags & STYLE_DEFAULT_BG) != 0 ? BACKGROUND : cell.style.bg;
-            const CellPosition here{row, column};
-            if (selected_ && !before(here, first) && before(here, last)) {
-                fg = SELECTED_TEXT;
-                bg = SELECTED_BACKGROUND;
-            }
-            if (cursor_shown && row == cursor_row && column == cursor_column && Fl::focus() == this) {
-                std::swap(fg, bg);
-            }
-            const int cell_x = grid_x + column * fonts.width;
-            const int cell_w = fonts.width * cell.width;
-            if (bg != BACKGROUND) {
-                fill(bg, cell_x, top, cell_w, fonts.height);
-            }
-            if ((cell.style.flags & (STYLE_UNDERLINE | STYLE_STRIKE)) != 0) {
-                fl_color(static_cast<uchar>(fg >> 16), static_cast<uchar>(fg >> 8), static_cast<uchar>(fg));
-                const int line_y = (cell.style.flags & STYLE_UNDERLINE) != 0 ? baseline + 1 : top + fonts.height / 2;
-                fl_line(cell_x, line_y, cell_x + cell_w - 1, line_y);
-            }
-            const char32_t base = cell.chars[0];
-            if (base == 0 || base == ' ') {
-                continue;
-            }
-            const CellFace face = face_of(cell.style);
-            run.add(fg, font_for(fonts, base, face), base, cell_x, baseline);
-            // A combining mark is centred over its base's cells.
-            for (std::size_t mark = 1; mark < CELL_CHARACTERS && cell.chars[mark] != 0; ++mark) {
-                XftFont* font = font_for(fonts, cell.chars[mark], face);
-                const FT_UInt glyph = XftCharIndex(fl_display, font, cell.chars[mark]);
-                XGlyphInfo extents = {};
-                XftGlyphExtents(fl_display, font, &glyph, 1, &extents);
-                run.add(fg, font, cell.chars[mark], cell_x + (cell_w - extents.width) / 2 + extents.x, baseline);
-            }
-        }
-        run.flush();
-        // Without the focus the cursor is an outline, as in xterm.
-        if (cursor_shown && row == cursor_row && Fl::focus() != this) {
-            fl_color(FL_BLACK);
-            fl_rect(grid_x + cursor_column * fonts.width, top, fonts.width, fonts.height);
-        }
+        draw_row(run, look, cells, note, row, y() + line * look.fonts.height);
     }
     XftDrawDestroy(draw);
     fl_pop_clip();

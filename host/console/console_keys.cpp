@@ -1,11 +1,11 @@
-#include "host/dos/console/console_keys.h"
+#include "host/console/console_keys.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 
 #include <iterator>
 
-#include "host/dos/console/terminal_library.h"
+#include "host/console/terminal_library.h"
 #include "host/text/utf8.h"
 
 namespace {

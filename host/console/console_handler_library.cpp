@@ -4,15 +4,20 @@
 // longest wait and the wake descriptor of PUMP_CONSOLE, the ending's text,
 // and the terminal of ATTACH_TERMINAL. A null window or text
 // is ignored.
-#include "host/dos/console/console_menu.h"
-#include "host/dos/console/console_window.h"
-#include "host/dos/console/terminal_library.h"
+#include "host/console/console_handler_state.h"
+#include "host/console/console_window.h"
+#include "host/console/terminal_library.h"
 #include "host/exec/library.h"
 
 #include <cerrno>
 #include <string>
 
 namespace {
+
+ConsoleHandlerState& state_of(const OsCall& call)
+{
+    return *static_cast<ConsoleHandlerState*>(call_base(call)->state);
+}
 
 // Every operation takes the window as its first argument, but the one that opens it.
 template <std::size_t N>
@@ -24,7 +29,7 @@ ConsoleWindow* window_of(const OsCall& call, const Operation<N>& op)
 Register lvo_open_console(OsCall& call)
 {
     const auto* request = reinterpret_cast<const ConsoleWindowRequest*>(argument(call, console_lvo::OPEN_CONSOLE, 0));
-    return request != nullptr ? reg(open_console_window(*request)) : 0;
+    return request != nullptr ? reg(open_console_window(state_of(call), *request)) : 0;
 }
 
 Register lvo_pump_console(OsCall& call)
@@ -44,7 +49,7 @@ Register lvo_show_ending(OsCall& call)
     ConsoleWindow* console = window_of(call, console_lvo::SHOW_ENDING);
     const auto* ending = reinterpret_cast<const char*>(argument(call, console_lvo::SHOW_ENDING, 1));
     if (console != nullptr && ending != nullptr) {
-        show_console_ending(*console, ending);
+        show_window_ending(*console, ending);
     }
     return 0;
 }
@@ -79,7 +84,7 @@ Register lvo_last_output(OsCall& call)
 
 Register lvo_watch_end(OsCall& call)
 {
-    watch_console_end(reinterpret_cast<const std::atomic<int>*>(argument(call, console_lvo::WATCH_END, 0)));
+    state_of(call).end_asked = reinterpret_cast<const std::atomic<int>*>(argument(call, console_lvo::WATCH_END, 0));
     return 0;
 }
 
@@ -101,7 +106,8 @@ constexpr LibraryVector console_vectors[] = {
 };
 static_assert(lists_in_vector_order(console_vectors, console_vector_order));
 
-Library console_handler = make_library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION, console_vectors);
+ConsoleHandlerState handler_state;
+Library console_handler = make_library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION, console_vectors, &handler_state);
 
 }  // namespace
 

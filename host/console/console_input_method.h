@@ -6,8 +6,20 @@
 #pragma once
 
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <vector>
+
+struct ConsoleXWindow {
+    const Fl_Window* widget;
+    Window xid;
+};
+
+struct InputMethodAway {
+    std::vector<ConsoleXWindow> windows;
+};
 
 // From now until forget_console_window, `window` (shown) has no input
 // context; forgetting it is right also once it is hidden.
-void keep_input_method_away(Fl_Window& window);
-void forget_console_window(Fl_Window& window);
+void keep_input_method_away(InputMethodAway& away, Fl_Window& window);
+void forget_console_window(InputMethodAway& away, Fl_Window& window);

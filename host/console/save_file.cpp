@@ -1,4 +1,4 @@
-#include "host/dos/console/save_file.h"
+#include "host/console/save_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
