@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "host/console/terminal_library.h"
 #include "host/console/terminal_screen.h"
 #include "host/text/utf8.h"
 
@@ -42,7 +43,7 @@ void check(const TerminalScreen& screen)
 // and scroll often); the rest is the output.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2) {
+    if (size < 2 || !load_terminal_library()) {
         return 0;
     }
     const std::size_t batch = static_cast<std::size_t>(data[0]) + 1;

@@ -6,6 +6,7 @@
 // is ignored.
 #include "host/console/console_handler_state.h"
 #include "host/console/console_window.h"
+#include "host/console/terminal_library.h"
 #include "host/exec/library.h"
 
 #include <cerrno>
@@ -110,7 +111,9 @@ Library console_handler = make_library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VER
 
 }  // namespace
 
+// The handler is there once its terminal library is: without it, opening
+// the handler fails, and the runner says so with the loader's reason.
 extern "C" __attribute__((visibility("default"))) Library* kestrilon_console_entry()
 {
-    return &console_handler;
+    return load_terminal_library() ? &console_handler : nullptr;
 }

@@ -2,10 +2,10 @@
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
-#include <vterm.h>
 
 #include <iterator>
 
+#include "host/console/terminal_library.h"
 #include "host/text/utf8.h"
 
 namespace {
@@ -50,12 +50,12 @@ bool type_key(TerminalScreen& screen)
     const VTermModifier modifier = modifiers();
     for (const KeyName& name : named_keys) {
         if (name.fltk == key) {
-            vterm_keyboard_key(screen.terminal, name.terminal, modifier);
+            terminal().vterm_keyboard_key(screen.terminal, name.terminal, modifier);
             return true;
         }
     }
     if (key > FL_F && key <= FL_F + FUNCTION_KEYS) {
-        vterm_keyboard_key(screen.terminal, static_cast<VTermKey>(VTERM_KEY_FUNCTION(key - FL_F)), modifier);
+        terminal().vterm_keyboard_key(screen.terminal, static_cast<VTermKey>(VTERM_KEY_FUNCTION(key - FL_F)), modifier);
         return true;
     }
     // The text is what the keyboard's layout gave, Ctrl already applied
@@ -69,7 +69,7 @@ bool type_key(TerminalScreen& screen)
     while (at < text.size()) {
         const char32_t character = next_utf8_character(text, at);
         if (character != UTF8_NO_CHARACTER) {
-            vterm_keyboard_unichar(screen.terminal, character, alt);
+            terminal().vterm_keyboard_unichar(screen.terminal, character, alt);
         }
     }
     return true;
@@ -77,15 +77,15 @@ bool type_key(TerminalScreen& screen)
 
 void type_paste(TerminalScreen& screen, std::string_view text)
 {
-    vterm_keyboard_start_paste(screen.terminal);
+    terminal().vterm_keyboard_start_paste(screen.terminal);
     std::size_t at = 0;
     while (at < text.size()) {
         const char32_t character = next_utf8_character(text, at);
         if (character == '\n') {
-            vterm_keyboard_key(screen.terminal, VTERM_KEY_ENTER, VTERM_MOD_NONE);
+            terminal().vterm_keyboard_key(screen.terminal, VTERM_KEY_ENTER, VTERM_MOD_NONE);
         } else if (character != UTF8_NO_CHARACTER) {
-            vterm_keyboard_unichar(screen.terminal, character, VTERM_MOD_NONE);
+            terminal().vterm_keyboard_unichar(screen.terminal, character, VTERM_MOD_NONE);
         }
     }
-    vterm_keyboard_end_paste(screen.terminal);
+    terminal().vterm_keyboard_end_paste(screen.terminal);
 }

@@ -1,10 +1,10 @@
 #include "host/console/terminal_screen.h"
 
-#include <vterm.h>
 
 #include <algorithm>
 #include <climits>
 
+#include "host/console/terminal_library.h"
 #include "host/text/utf8.h"
 
 namespace {
@@ -26,7 +26,7 @@ constexpr int FEWEST_COLUMNS = 2;
 
 std::uint32_t rgb(const VTermScreen* screen, VTermColor color)
 {
-    vterm_screen_convert_color_to_rgb(screen, &color);
+    terminal().vterm_screen_convert_color_to_rgb(screen, &color);
     return (std::uint32_t{color.rgb.red} << 16) | (std::uint32_t{color.rgb.green} << 8) | color.rgb.blue;
 }
 
@@ -59,7 +59,7 @@ CellStyle style_of(const VTermScreen* screen, const VTermScreenCell& cell)
 bool same_colour(const VTermColor& a, const VTermColor& b, bool a_default, bool b_default)
 {
     // Default colours are alike whatever they hold; others are compared.
-    return a_default == b_default && (a_default || vterm_color_is_equal(&a, &b) != 0);
+    return a_default == b_default && (a_default || terminal().vterm_color_is_equal(&a, &b) != 0);
 }
 
 bool same_look(const VTermScreenCell& a, const VTermScreenCell& b)
@@ -312,7 +312,7 @@ std::string own_text(std::string_view text)
 void write_terminal(TerminalScreen& screen, std::string_view text)
 {
     if (!text.empty()) {
-        vterm_input_write(screen.terminal, text.data(), text.size());
+        terminal().vterm_input_write(screen.terminal, text.data(), text.size());
         screen.changed = true;
     }
 }
@@ -320,7 +320,7 @@ void write_terminal(TerminalScreen& screen, std::string_view text)
 VTermPos cursor(const TerminalScreen& screen)
 {
     VTermPos position = {};
-    vterm_state_get_cursorpos(vterm_obtain_state(screen.terminal), &position);
+    terminal().vterm_state_get_cursorpos(terminal().vterm_obtain_state(screen.terminal), &position);
     return position;
 }
 
@@ -330,7 +330,7 @@ void show_screen_row(const TerminalScreen& screen, int row, std::vector<ShownCel
     bool right_half = false;
     for (int column = 0; column < screen.columns; ++column) {
         VTermScreenCell cell = {};
-        vterm_screen_get_cell(screen.screen, VTermPos{row, column}, &cell);
+        terminal().vterm_screen_get_cell(screen.screen, VTermPos{row, column}, &cell);
         ShownCell& shown = cells[static_cast<std::size_t>(column)];
         shown = {};
         shown.style = style_of(screen.screen, cell);
@@ -373,19 +373,19 @@ void start_terminal_screen(TerminalScreen& screen, int rows, int columns, std::s
 {
     screen.rows = std::max(rows, 1);
     screen.columns = std::max(columns, FEWEST_COLUMNS);
-    screen.terminal = vterm_new(screen.rows, screen.columns);
-    vterm_set_utf8(screen.terminal, 1);
-    vterm_output_set_callback(screen.terminal, send_answer, &screen);
-    VTermState* state = vterm_obtain_state(screen.terminal);
+    screen.terminal = terminal().vterm_new(screen.rows, screen.columns);
+    terminal().vterm_set_utf8(screen.terminal, 1);
+    terminal().vterm_output_set_callback(screen.terminal, send_answer, &screen);
+    VTermState* state = terminal().vterm_obtain_state(screen.terminal);
     VTermColor fg;
     VTermColor bg;
     vterm_color_rgb(&fg, 0, 0, 0);
     vterm_color_rgb(&bg, 0xFF, 0xFF, 0xFF);
-    vterm_state_set_default_colors(state, &fg, &bg);
-    screen.screen = vterm_obtain_screen(screen.terminal);
-    vterm_screen_set_callbacks(screen.screen, &screen_callbacks, &screen);
-    vterm_screen_enable_altscreen(screen.screen, 1);
-    vterm_screen_reset(screen.screen, 1);
+    terminal().vterm_state_set_default_colors(state, &fg, &bg);
+    screen.screen = terminal().vterm_obtain_screen(screen.terminal);
+    terminal().vterm_screen_set_callbacks(screen.screen, &screen_callbacks, &screen);
+    terminal().vterm_screen_enable_altscreen(screen.screen, 1);
+    terminal().vterm_screen_reset(screen.screen, 1);
     screen.styles.assign(1, CellStyle{});
     screen.style_numbers.emplace(style_key(CellStyle{}), 0);
 
@@ -411,7 +411,7 @@ void start_terminal_screen(TerminalScreen& screen, int rows, int columns, std::s
 void free_terminal_screen(TerminalScreen& screen)
 {
     if (screen.terminal != nullptr) {
-        vterm_free(screen.terminal);
+        terminal().vterm_free(screen.terminal);
     }
     screen = TerminalScreen{};
 }
@@ -455,7 +455,7 @@ void resize_terminal(TerminalScreen& screen, int rows, int columns)
         write_terminal(screen, "\x1B[r\x1B[" + std::to_string(at.row + 1) + ";" + std::to_string(at.col + 1) + "H");
         screen.rows = rows;
         screen.columns = columns;
-        vterm_set_size(screen.terminal, rows, columns);
+        terminal().vterm_set_size(screen.terminal, rows, columns);
         screen.changed = true;
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "host/fltk/fltk_internals.h"
 #include "host/fltk/toolkit_options.h"
 #include "icon_pixels.h"
 
@@ -104,11 +105,14 @@ public:
 // The input method, chosen before FLTK opens one: the user's in XMODIFIERS,
 // as Xlib reads it; without one, Xlib's own compose processing (dead keys
 // and the Compose key) straight away, rather than a search of the display
-// for an input-method server first.
+// for an input-method server first. Xlib's compose processing draws
+// nothing of its own, so FLTK's input context needs no font set for it.
 void choose_input_method()
 {
     const char* chosen = std::getenv("XMODIFIERS");
-    XSetLocaleModifiers(chosen != nullptr && chosen[0] != '\0' ? "" : "@im=none");
+    const bool server = chosen != nullptr && chosen[0] != '\0';
+    XSetLocaleModifiers(server ? "" : "@im=none");
+    use_input_font_set(server);
 }
 
 }  // namespace

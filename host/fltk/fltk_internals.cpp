@@ -1,5 +1,5 @@
 // FLTK 1.3.8's internals: the public-but-private event record, the window
-// record (Fl_X), the option record, the input context, and two link-time
+// record (Fl_X), the option record, the input context, and link-time
 // replacements. Written for that version: another one fails to compile here
 // until each use below is checked against it.
 #include "host/fltk/fltk_internals.h"
@@ -9,6 +9,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/Xft/Xft.h>
 #include <X11/extensions/Xdbe.h>
 
 #include <cstring>
@@ -148,4 +149,50 @@ extern "C" int __wrap_XMapWindow(Display* display, Window window)
 extern "C" Status XdbeQueryExtension(Display*, int*, int*)
 {
     return 0;
+}
+
+// FLTK makes a font set for its input context before it asks the input
+// method for its styles, and a font set costs the fonts' lookup in the X
+// server. Only an input method that draws the text being composed at the
+// cursor uses it; Xlib's own compose processing draws nothing. The FLTK
+// part is linked with --wrap=XCreateFontSet: while no font set is used,
+// FLTK is given none, as when the X server has no such fonts.
+extern "C" XFontSet __real_XCreateFontSet(Display* display, const char* names, char*** missing, int* missing_count,
+                                          char** default_text);
+
+namespace {
+
+bool input_font_set_used = true;
+
+}  // namespace
+
+void use_input_font_set(bool used)
+{
+    input_font_set_used = used;
+}
+
+extern "C" XFontSet __wrap_XCreateFontSet(Display* display, const char* names, char*** missing, int* missing_count,
+                                          char** default_text)
+{
+    if (input_font_set_used) {
+        return __real_XCreateFontSet(display, names, missing, missing_count, default_text);
+    }
+    *missing = nullptr;
+    *missing_count = 0;
+    *default_text = nullptr;
+    return nullptr;
+}
+
+// FLTK points its Xft drawing at the window being drawn before every text
+// it draws, and Xft's change of target drops the drawing's X picture, which
+// the next text then makes again: two requests and a clip for each label.
+// The FLTK part is linked with --wrap=XftDrawChange, so that a change to
+// the target it already has is no change.
+extern "C" void __real_XftDrawChange(XftDraw* draw, Drawable drawable);
+
+extern "C" void __wrap_XftDrawChange(XftDraw* draw, Drawable drawable)
+{
+    if (XftDrawDrawable(draw) != drawable) {
+        __real_XftDrawChange(draw, drawable);
+    }
 }

@@ -1,7 +1,8 @@
 // What the host needs of FLTK that FLTK keeps to itself: its event record,
 // a window's wait for its first Expose, its option record, its input
-// context and the order of its window mapping. Each is behind a small
-// function here, and fltk_internals.cpp is the one file that touches them.
+// context, its input font set, its text drawing's target and the order
+// of its window mapping. Each is behind a small function here, and
+// fltk_internals.cpp is the one file that touches them.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -40,3 +41,8 @@ void set_toolkit_input_context(XIC context);
 // window's X id, so that the hints it sets go out ahead of the map.
 using BeforeMap = void (*)(Display* display, Window window, void* context);
 void show_with_map_hook(Fl_Window& window, BeforeMap before_map, void* context);
+
+// Whether FLTK's input context is given a font set, which only an input
+// method that draws its own text at the cursor uses; FLTK makes one
+// whatever the method.
+void use_input_font_set(bool used);

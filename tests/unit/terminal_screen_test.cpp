@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/console/terminal_library.h"
 #include "host/console/terminal_screen.h"
 
 namespace {
@@ -17,7 +18,11 @@ const std::string COMMAND = "Kestrilon -1 \"Libs:\"";
 
 class Screen : public ::testing::Test {
 protected:
-    void SetUp() override { start_terminal_screen(screen, ROWS, COLUMNS, COMMAND); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(load_terminal_library());
+        start_terminal_screen(screen, ROWS, COLUMNS, COMMAND);
+    }
     void TearDown() override { free_terminal_screen(screen); }
 
     std::string row_text(std::size_t row)
@@ -114,6 +119,7 @@ TEST_F(Screen, KeepsTheLastTenThousandRowsAndTheCommandLine)
 
 TEST(ScreenBounds, WideRowsAreKeptToTheCellBound)
 {
+    ASSERT_TRUE(load_terminal_library());
     TerminalScreen screen;
     start_terminal_screen(screen, ROWS, 300, COMMAND);
     const std::string row(300, 'x');
@@ -142,6 +148,7 @@ TEST_F(Screen, ALongEndingScrollsTheCommandLineIntoItsPinnedPlace)
 
 TEST(ScreenHeader, ControlsInTheCommandLineAreShownNotObeyed)
 {
+    ASSERT_TRUE(load_terminal_library());
     TerminalScreen screen;
     start_terminal_screen(screen, ROWS, 40, "Kestrilon \"a\x1B[2Jb\"");
     EXPECT_EQ(all_terminal_text(screen), "Kestrilon \"a^[[2Jb\"");
