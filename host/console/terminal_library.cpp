@@ -1,4 +1,5 @@
 #include "host/console/terminal_library.h"
+#include "host/report.h"
 
 #include <dlfcn.h>
 
@@ -12,8 +13,8 @@ bool loaded = false;
 void say_why(const char* what)
 {
     const char* reason = dlerror();
-    std::fprintf(stderr, "KestrilonGUI: the console's terminal library %s %s: %s\n", TERMINAL_LIBRARY_FILE, what,
-                 reason != nullptr ? reason : "the loader gave no reason");
+    report(std::string("the console's terminal library ") + TERMINAL_LIBRARY_FILE + " " + what + ": " +
+           (reason != nullptr ? reason : "the loader gave no reason"));
 }
 
 }  // namespace

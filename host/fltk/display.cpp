@@ -13,6 +13,7 @@
 #include "host/fltk/fltk_internals.h"
 #include "host/fltk/toolkit_options.h"
 #include "icon_pixels.h"
+#include "host/report.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void remember_missing_resources(Display* display)
 // only "X I/O error". The program's status for it stays 1, with the display's name.
 int display_lost(Display* display)
 {
-    std::fprintf(stderr, "KestrilonGUI: the connection to the X display \"%s\" was lost\n", DisplayString(display));
+    report(std::string("the connection to the X display \"") + DisplayString(display) + "\" was lost");
     std::exit(1);
 }
 
@@ -71,7 +72,7 @@ int protocol_error(Display* display, XErrorEvent* error)
         std::snprintf(number, sizeof number, "%d", error->request_code);
         char request[128] = "";
         XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
-        std::fprintf(stderr, "KestrilonGUI: an X request was refused and is passed over: %s on %s\n", what, request);
+        report(std::string("an X request was refused and is passed over: ") + what + " on " + request);
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/fltk/selection_reader.h"
+#include "host/report.h"
 
 struct DropWish {
     Atom type;            // one of the types the source offers
@@ -39,7 +40,7 @@ protected:
 // what a field takes of a drop is tested without the reader.
 inline void say_nothing_dropped(const char* why)
 {
-    std::fprintf(stderr, "KestrilonGUI: nothing dropped: %s\n", why);
+    report(std::string("nothing dropped: ") + why);
 }
 
 // From now on every drop onto the process's windows is read this way.

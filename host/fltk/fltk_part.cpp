@@ -8,6 +8,9 @@
 
 #include "host/exec/elf_check.h"
 
+// The fronts that load the FLTK part carry no C++ runtime, so they say their
+// lines with stdio rather than through the host's reporter.
+
 namespace {
 
 // The folder of the shared object holding this code, with its slash: the

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "host/fltk/display_look.h"
+#include "host/report.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ double choose_for_display()
 {
     const ScaleChoice choice = choose_scale(std::getenv("KESTRILONGUI_SCALE"), XGetDefault(fl_display, "Xft", "dpi"));
     if (!choice.complaint.empty()) {
-        std::fprintf(stderr, "KestrilonGUI: %s\n", choice.complaint.c_str());
+        report(choice.complaint);
     }
     return choice.factor;
 }
@@ -101,11 +102,12 @@ void fit_scale_to_screen(int right, int bottom)
     const int screen_height = DisplayHeight(fl_display, fl_screen);
     const double fitting = fitting_scale(factor, right, bottom, screen_width, screen_height);
     if (fitting < factor) {
-        std::fprintf(stderr,
-                     "KestrilonGUI: the scale %g would make the window %ldx%ld, larger than the screen (%dx%d): %.3g "
-                     "is used\n",
-                     factor, std::lround(right * factor), std::lround(bottom * factor), screen_width, screen_height,
-                     fitting);
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the scale %g would make the window %ldx%ld, larger than the screen (%dx%d): %.3g is used",
+                      factor, std::lround(right * factor), std::lround(bottom * factor), screen_width, screen_height,
+                      fitting);
+        report(text);
         display_look().scale = fitting;
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "host/text/utf8.h"
+#include "host/report.h"
 
 namespace {
 
@@ -105,8 +106,7 @@ void cut_off(void* why)
     const char* const what = selection == XA_PRIMARY                                        ? "the selection"
                              : selection == XInternAtom(fl_display, "XdndSelection", False) ? "the drop"
                                                                                             : "the clipboard";
-    std::fprintf(stderr, "KestrilonGUI: the rest of %s is not read: its owner %s\n", what,
-                 static_cast<const char*>(why));
+    report(std::string("the rest of ") + what + " is not read: its owner " + static_cast<const char*>(why));
     XDestroyWindow(fl_display, reader.window);
     XFlush(fl_display);
     reader.window = None;

@@ -12,6 +12,7 @@
 #include "host/fltk/selection_reader.h"
 #include "host/intuisup/latin1.h"
 #include "host/intuisup/records.h"
+#include "host/report.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void say_left_out(const char* what, std::size_t refused, bool past_limit, std::s
         parts += std::string(parts.empty() ? "" : " and ") + "what went past the field's limit of "
                  + std::to_string(limit) + " characters";
     }
-    std::fprintf(stderr, "KestrilonGUI: %s in part: left out %s\n", what, parts.c_str());
+    report(std::string(what) + " in part: left out " + parts);
     fl_beep();
 }
 
@@ -161,7 +162,7 @@ std::size_t path_cap(const Gadget& gadget)
 void take_pasted_text(Gadget& gadget, const SelectionBytes& read)
 {
     if (!gadget.widget->active_r()) {
-        std::fprintf(stderr, "KestrilonGUI: nothing pasted: the field is disabled\n");
+        report("nothing pasted: the field is disabled");
         return;
     }
     if (!insert_field_text(gadget, selection_text(read), "pasted", read.cut)) {
@@ -171,8 +172,7 @@ void take_pasted_text(Gadget& gadget, const SelectionBytes& read)
 
 void say_nothing_pasted(Atom selection, const char* why)
 {
-    std::fprintf(stderr, "KestrilonGUI: nothing pasted: %s %s\n",
-                 selection == XA_PRIMARY ? "the selection" : "the clipboard", why);
+    report(std::string("nothing pasted: ") + (selection == XA_PRIMARY ? "the selection " : "the clipboard ") + why);
 }
 
 bool take_dropped_text(Gadget& gadget, const SelectionBytes& read)

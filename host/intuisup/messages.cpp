@@ -8,6 +8,7 @@ void queue_message(MsgPort& port, std::uint32_t msg_class, std::uint16_t code, R
     auto* message = new (std::nothrow) ToolkitMessage{msg_class, code, value};
     if (message == nullptr || !put_message(port, message)) {
         delete message;
+        // Memory ran out: said without the reporter, which builds a string.
         std::fprintf(stderr, "KestrilonGUI: a window event was lost: out of memory\n");
     }
 }

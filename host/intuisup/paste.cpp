@@ -10,6 +10,7 @@
 #include "host/intuisup/field_intake.h"
 #include "host/intuisup/records.h"
 #include "host/intuisup/toolkit_state.h"
+#include "host/report.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void paste_into_field(Gadget& gadget, bool clipboard)
     const Atom utf8_string = XInternAtom(fl_display, "UTF8_STRING", False);
     if (!read_selection(selection, utf8_string, toolkit_event_time(), field_text_cap(gadget),
                         gadget.list->state->answer_seconds, received, &gadget)) {
-        std::fprintf(stderr, "KestrilonGUI: nothing pasted: the last paste is still being read\n");
+        report("nothing pasted: the last paste is still being read");
     }
 }
 

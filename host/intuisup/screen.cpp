@@ -4,6 +4,7 @@
 
 #include "host/fltk/display.h"
 #include "host/fltk/drop_reader.h"
+#include "host/report.h"
 
 ScreenContext* open_host_screen(ToolkitState& state)
 {
@@ -11,9 +12,9 @@ ScreenContext* open_host_screen(ToolkitState& state)
     if (!open_fltk_display()) {
         // The program ends with status 1 and says nothing: the reason is told here.
         if (display_name()[0] == '\0') {
-            std::fputs("KestrilonGUI: no X display (DISPLAY is not set)\n", stderr);
+            report("no X display (DISPLAY is not set)");
         } else {
-            std::fprintf(stderr, "KestrilonGUI: the X display \"%s\" cannot be opened\n", display_name());
+            report(std::string("the X display \"") + display_name() + "\" cannot be opened");
         }
         close_host_screen(context);
         return nullptr;

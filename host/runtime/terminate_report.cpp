@@ -16,6 +16,7 @@ namespace {
 {
     const std::type_info* type = abi::__cxa_current_exception_type();
     if (type != nullptr) {
+        // Nothing that allocates is called on the way to abort.
         std::fprintf(stderr, "KestrilonGUI: ended by an exception nothing handles (type %s)\n", type->name());
     } else {
         std::fputs("KestrilonGUI: ended by the C++ runtime (terminate)\n", stderr);
