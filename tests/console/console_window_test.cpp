@@ -158,6 +158,19 @@ public:
 
     bool connected() const { return display_ != nullptr; }
 
+    // What the console shows once a click has ended the selection a copy
+    // made and the console is drawn again; the caller destroys the image.
+    XImage* picture(Window window, int width, int height)
+    {
+        click(window, 300, 200, 1);
+        std::this_thread::sleep_for(300ms);
+        if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
+            run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
+        }
+        return XGetImage(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                         AllPlanes, ZPixmap);
+    }
+
 private:
     Display* display_;
 };
@@ -575,15 +588,7 @@ TEST_F(ConsoleWindowTest, DrawsColoursAndCharactersTheFontLacks)
         const Window window = person.find_window("KestrilonGUI");
         ASSERT_NE(window, 0u) << "the console window did not appear";
         person.copy_when_ended(window, CLOSING);
-        // A click ends the selection that the copy made, and the console is drawn again.
-        person.click(window, 300, 200, 1);
-        std::this_thread::sleep_for(300ms);
-        if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
-            run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
-        }
-        Display* display = XOpenDisplay(XvfbSuite::server->display().c_str());
-        ASSERT_NE(display, nullptr);
-        XImage* image = XGetImage(display, window, 0, 0, 640, 250, AllPlanes, ZPixmap);
+        XImage* image = person.picture(window, 640, 250);
         ASSERT_NE(image, nullptr);
         for (int y = 0; y < 250; ++y) {
             for (int x = 0; x < 620; ++x) {
@@ -605,7 +610,6 @@ TEST_F(ConsoleWindowTest, DrawsColoursAndCharactersTheFontLacks)
             }
         }
         XDestroyImage(image);
-        XCloseDisplay(display);
         person.request_close(window);
     });
     EXPECT_EQ(run("Kestrilon -1" + CON), 0);
@@ -718,14 +722,7 @@ TEST_F(ConsoleWindowTest, TheFailureSummaryOpensAtItsTop)
             text = window != 0 ? person.copy_all(window) : "";
         }
         ASSERT_NE(window, 0u);
-        person.click(window, 300, 200, 1);
-        std::this_thread::sleep_for(300ms);
-        if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
-            run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
-        }
-        Display* display = XOpenDisplay(XvfbSuite::server->display().c_str());
-        ASSERT_NE(display, nullptr);
-        XImage* image = XGetImage(display, window, 0, 0, 600, 12, AllPlanes, ZPixmap);
+        XImage* image = person.picture(window, 600, 12);
         ASSERT_NE(image, nullptr);
         for (int y = 0; y < 12; ++y) {
             for (int x = 0; x < 600; ++x) {
@@ -738,7 +735,6 @@ TEST_F(ConsoleWindowTest, TheFailureSummaryOpensAtItsTop)
             }
         }
         XDestroyImage(image);
-        XCloseDisplay(display);
         person.request_close(window);
     });
     for (int line = 0; line < 3; ++line) {
