@@ -6,5 +6,6 @@ class Fl_Window;
 
 // Shows a window that was never shown, its outer edge at left,top: on a bare
 // server the window itself is there, under a window manager its frame is.
-// Nothing moves it after it is mapped.
+// Nothing moves it after it is mapped. It carries the program's icon from
+// the start (FLTK's own icon property, empty, goes out before it).
 void show_at(Fl_Window& window, int left, int top);
