@@ -45,13 +45,13 @@ void put_program_icon(Display* display, Window window)
 {
     PropertyWriter writer{display, window, XInternAtom(display, "_NET_WM_ICON", False), {}, 0, false};
     // Each image: its width, its height, then its pixels as ARGB, row by row.
-    for (const IconImage& image : ICON_IMAGES) {
+    for (const IconRuns& image : ICON_RUNS) {
         add_value(writer, static_cast<unsigned long>(image.width));
         add_value(writer, static_cast<unsigned long>(image.height));
-        for (int i = 0; i < image.width * image.height; ++i) {
-            const unsigned char* rgba = image.pixels + 4 * i;
-            add_value(writer, static_cast<unsigned long>(rgba[3]) << 24 | static_cast<unsigned long>(rgba[0]) << 16 |
-                                  static_cast<unsigned long>(rgba[1]) << 8 | rgba[2]);
+        for (int run = image.first_run; run < image.first_run + image.runs; ++run) {
+            for (unsigned i = 0; i < ICON_RUN_LENGTHS[run]; ++i) {
+                add_value(writer, ICON_RUN_VALUES[run]);
+            }
         }
     }
     if (writer.used > 0) {
