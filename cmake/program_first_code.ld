@@ -51,6 +51,9 @@ SECTIONS
     *libstdc++.a:eh_alloc.o(.text .text.*)
     *libstdc++.a:eh_terminate.o(.text .text.*)
     *libstdc++.a:new_op.o(.text .text.*)
+    /* The code run as the file is unloaded, at the process's end: placed
+     * after .text, it was the one page run in the last 64 KiB of the code. */
+    KEEP (*(SORT_NONE(.fini)))
   }
 }
 INSERT BEFORE .text;
