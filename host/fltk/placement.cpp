@@ -39,7 +39,8 @@ void place(Display* display, Window window, void* context)
     const Position& position = *static_cast<const Position*>(context);
     // The icon first, where FLTK would write it: the hints' reading below
     // waits for the server, which takes in the icon meanwhile. Written
-    // after it, the icon delayed the map of every console window.
+    // after that wait, it held up each console enough that every one of a
+    // run of all tests was exposed before it closed, and the run was slower.
     put_program_icon(display, window);
     hint_position(display, window, position.left, position.top);
     XMoveWindow(display, window, position.left, position.top);
