@@ -9,3 +9,6 @@ class Fl_Window;
 // Nothing moves it after it is mapped. It carries the program's icon from
 // the start (FLTK's own icon property, empty, goes out before it).
 void show_at(Fl_Window& window, int left, int top);
+// Makes the window as show_at does, placed but not yet mapped; showing it
+// is then map_shown_window's (fltk_internals.h).
+void make_at(Fl_Window& window, int left, int top);
