@@ -197,7 +197,6 @@ ConsoleWindow* open_console_window(ConsoleHandlerState& handler, const ConsoleWi
     if (request.from_top) {
         view->keep_top();
     }
-    give_program_icon(*window);
     // The line's position is where the window's outer edge goes.
     show_at(*window, place.x, place.y);
     keep_input_method_away(handler.input_method, *window);

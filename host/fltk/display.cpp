@@ -1,7 +1,6 @@
 #include "host/fltk/display.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
@@ -12,7 +11,6 @@
 
 #include "host/fltk/fltk_internals.h"
 #include "host/fltk/toolkit_options.h"
-#include "icon_pixels.h"
 #include "host/report.h"
 
 namespace {
@@ -85,24 +83,6 @@ void name_the_windows()
     Fl_Window::default_xclass("KestrilonGUI");
 }
 
-// The icon's pixels are constant data of the program: the copy that FLTK
-// keeps of a window's icon is another view of the same pixels. (FLTK's
-// default icons would keep the icon property itself, 8 bytes a pixel, for
-// the life of the process.)
-class ConstantImage : public Fl_RGB_Image {
-public:
-    ConstantImage(const unsigned char* pixels, int width, int height) : Fl_RGB_Image(pixels, width, height, 4) {}
-
-    using Fl_RGB_Image::copy;
-    Fl_Image* copy(int width, int height) override
-    {
-        if (width == w() && height == h()) {
-            return new ConstantImage(array, width, height);
-        }
-        return Fl_RGB_Image::copy(width, height);
-    }
-};
-
 // The input method, chosen before FLTK opens one: the user's in XMODIFIERS,
 // as Xlib reads it; without one, Xlib's own compose processing (dead keys
 // and the Compose key) straight away, rather than a search of the display
@@ -117,21 +97,6 @@ void choose_input_method()
 }
 
 }  // namespace
-
-void give_program_icon(Fl_Window& window)
-{
-    constexpr int count = static_cast<int>(std::size(ICON_IMAGES));
-    const ConstantImage* images[count];
-    const Fl_RGB_Image* icons[count];
-    for (int i = 0; i < count; ++i) {
-        images[i] = new ConstantImage(ICON_IMAGES[i].pixels, ICON_IMAGES[i].width, ICON_IMAGES[i].height);
-        icons[i] = images[i];
-    }
-    window.icons(icons, count);
-    for (const ConstantImage* image : images) {
-        delete image;
-    }
-}
 
 const char* display_name()
 {

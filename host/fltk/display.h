@@ -2,16 +2,10 @@
 // console handler.
 #pragma once
 
-class Fl_Window;
-
 // Opens the display for FLTK unless it is open already; false when no
 // display can be reached. FLTK would end the process instead, so the
 // connection is made here first and handed to FLTK.
 bool open_fltk_display();
-
-// The program's icon at each size a desktop shows it (a title bar, a taskbar,
-// a window switcher), for the window's icon property as it is first shown.
-void give_program_icon(Fl_Window& window);
 
 // The display that open_fltk_display connects to ("" when DISPLAY is not set).
 const char* display_name();

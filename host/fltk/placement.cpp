@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 
 #include "host/fltk/fltk_internals.h"
+#include "host/fltk/program_icon.h"
 
 // FLTK writes a new window's size hints with StaticGravity (the window's own
 // corner at the position, a frame above and left of it, off the screen at
@@ -36,6 +37,7 @@ void hint_position(Display* display, Window window, int left, int top)
 void place(Display* display, Window window, void* context)
 {
     const Position& position = *static_cast<const Position*>(context);
+    send_program_icon(display, window);
     hint_position(display, window, position.left, position.top);
     XMoveWindow(display, window, position.left, position.top);
 }

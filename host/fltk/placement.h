@@ -4,7 +4,7 @@
 
 class Fl_Window;
 
-// Shows a window that was never shown, its outer edge at left,top: on a bare
-// server the window itself is there, under a window manager its frame is.
-// Nothing moves it after it is mapped.
+// Shows a window that was never shown, with the program's icon, its outer
+// edge at left,top: on a bare server the window itself is there, under a
+// window manager its frame is. Nothing moves it after it is mapped.
 void show_at(Fl_Window& window, int left, int top);

@@ -197,7 +197,6 @@ void present_host_window(HostWindow& window)
         return;
     }
     window.presented = true;
-    give_program_icon(*window.widget);
     show_at(*window.widget, window.left, window.top);
     // The map request is still in Xlib's buffer: the window is drawn into
     // its back buffer behind it, so that the first Expose only copies the

@@ -24,6 +24,7 @@
 #include "host/dos/command_runner.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
+#include "tests/support/expected_icon.h"
 #include "tests/support/owner_process.h"
 #include "tests/support/tools.h"
 #include "tests/support/wait_until.h"
@@ -106,6 +107,8 @@ public:
     }
 
     std::string clipboard() { return read_clipboard(display_); }
+
+    std::vector<unsigned long> icon(Window window) { return window_icon(display_, window); }
 
     void request_close(Window window) { send_close_request(display_, window); }
 
@@ -243,6 +246,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
                "exit 2\n");
     XWindowAttributes seen = {};
     std::string window_class;
+    std::vector<unsigned long> icon;
     std::string text;
     std::thread user([&] {
         User person;
@@ -256,6 +260,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
         seen = person.attributes(window);
         run_tool_output({"xprop", "-display", XvfbSuite::server->display(), "-id", std::to_string(window), "WM_CLASS"},
                         window_class);
+        icon = person.icon(window);
         if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
             run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
         }
@@ -270,8 +275,9 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
     EXPECT_EQ(seen.y, 0);
     EXPECT_EQ(seen.width, 640);
     EXPECT_EQ(seen.height, 250);
-    // The desktop groups it with the main window, under the program's entry.
+    // The desktop groups it with the main window, under the program's entry and icon.
     EXPECT_EQ(window_class, "WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"\n");
+    EXPECT_TRUE(icon == expected_icon()) << "the icon property is not the program's icon";
     EXPECT_EQ(text, line + "\n"
                     "Kestrilon 1.0: scanning Libs:\n"
                     "M\xC3\xBCll \xC3\xA4 bold\n"
