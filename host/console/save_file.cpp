@@ -94,7 +94,7 @@ bool save_file(const std::string& path, const std::string& text, std::string& wh
     const mode_t mode = replacing ? (old.st_mode & 07777) : new_file_mode();
     if (replacing) {
         // Kept where the program may (as root); a user's own file is theirs already.
-        static_cast<void>(fchown(fd, old.st_uid, old.st_gid));
+        [[maybe_unused]] const int kept = fchown(fd, old.st_uid, old.st_gid);
     }
     bool saved = fchmod(fd, mode) == 0 && write_all(fd, text) && fsync(fd) == 0;
     int error = errno;

@@ -35,7 +35,7 @@ inline OsCall os_call(Library* base, std::int32_t offset)
 }
 
 template <typename T>
-inline Register reg(T* pointer)
+inline Register reg(T* address)
 {
-    return reinterpret_cast<Register>(pointer);
+    return reinterpret_cast<Register>(address);
 }

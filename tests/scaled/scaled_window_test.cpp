@@ -152,7 +152,9 @@ TEST_F(Scaled, TheConsoleIsTwiceTheSize)
     std::thread user([&] {
         Display* display = XOpenDisplay(server->display().c_str());
         ASSERT_NE(display, nullptr);
-        const Window window = find_viewable_window(display, "KestrilonGUI");
+        // The run waits for this close, so the console is looked for as long
+        // as the test may take: a loaded machine can take over 10 s to show it.
+        const Window window = find_viewable_window(display, "KestrilonGUI", std::chrono::seconds(50));
         if (window != 0) {
             wait_until([&] {
                 return XGetWindowAttributes(display, window, &seen) != 0 && seen.x == 0 && seen.y == 0

@@ -40,7 +40,9 @@ void write_to_tty()
         return;
     }
     const char text[] = "/dev/tty: reached\n";
-    static_cast<void>(write(tty, text, sizeof text - 1));
+    if (write(tty, text, sizeof text - 1) != static_cast<ssize_t>(sizeof text - 1)) {
+        std::printf("/dev/tty: %s\n", std::strerror(errno));
+    }
     close(tty);
 }
 
