@@ -37,6 +37,8 @@ void hint_position(Display* display, Window window, int left, int top)
 void place(Display* display, Window window, void* context)
 {
     const Position& position = *static_cast<const Position*>(context);
+    // The icon first: reading the hints waits for the server, which then
+    // takes the icon in before the map, not while a console's tool starts.
     send_program_icon(display, window);
     hint_position(display, window, position.left, position.top);
     XMoveWindow(display, window, position.left, position.top);
