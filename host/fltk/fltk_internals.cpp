@@ -106,8 +106,9 @@ void fill_toolkit_options(const unsigned char* values, std::size_t count)
 
 // FLTK maps a new window inside show(), right after writing its size hints
 // and moving it. The FLTK part is linked with --wrap=XMapWindow, so that
-// FLTK's map comes here first. The wrapper has no context of its own: the
-// window being shown is kept here for the length of its show().
+// FLTK's map comes here first, and a window shown unmapped is not mapped
+// there. The wrapper has no context of its own: the window being shown is
+// kept here for the length of its show().
 extern "C" int __real_XMapWindow(Display* display, Window window);
 
 namespace {
@@ -116,6 +117,7 @@ struct PendingMap {
     const Fl_Window* window = nullptr;
     BeforeMap before_map = nullptr;
     void* context = nullptr;
+    bool held = false;   // the window is not mapped yet
 };
 
 PendingMap pending_map;
@@ -129,12 +131,27 @@ void show_with_map_hook(Fl_Window& window, BeforeMap before_map, void* context)
     pending_map = {};
 }
 
+void show_unmapped(Fl_Window& window, BeforeMap before_map, void* context)
+{
+    pending_map = {&window, before_map, context, true};
+    window.show();
+    pending_map = {};
+}
+
+void map_shown_window(Fl_Window& window)
+{
+    __real_XMapWindow(fl_display, fl_xid(&window));
+}
+
 extern "C" int __wrap_XMapWindow(Display* display, Window window)
 {
     if (pending_map.window != nullptr && fl_xid(pending_map.window) == window) {
         const PendingMap map = pending_map;
         pending_map = {};
         map.before_map(display, window, map.context);
+        if (map.held) {
+            return 1;
+        }
     }
     return __real_XMapWindow(display, window);
 }

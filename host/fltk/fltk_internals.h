@@ -41,6 +41,11 @@ void set_toolkit_input_context(XIC context);
 // window's X id, so that the hints it sets go out ahead of the map.
 using BeforeMap = void (*)(Display* display, Window window, void* context);
 void show_with_map_hook(Fl_Window& window, BeforeMap before_map, void* context);
+// Shows `window` as show_with_map_hook does, but holds FLTK's map of it
+// back: the window is made, with its hints, and stays unmapped until
+// map_shown_window.
+void show_unmapped(Fl_Window& window, BeforeMap before_map, void* context);
+void map_shown_window(Fl_Window& window);
 
 // Whether FLTK's input context is given a font set, which only an input
 // method that draws its own text at the cursor uses; FLTK makes one

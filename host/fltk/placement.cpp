@@ -51,3 +51,9 @@ void show_at(Fl_Window& window, int left, int top)
     Position position{left, top};
     show_with_map_hook(window, place, &position);
 }
+
+void make_at(Fl_Window& window, int left, int top)
+{
+    Position position{left, top};
+    show_unmapped(window, place, &position);
+}

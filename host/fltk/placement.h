@@ -8,3 +8,6 @@ class Fl_Window;
 // edge at left,top: on a bare server the window itself is there, under a
 // window manager its frame is. Nothing moves it after it is mapped.
 void show_at(Fl_Window& window, int left, int top);
+// Makes the window as show_at does, placed but not yet mapped; showing it
+// is then map_shown_window's (fltk_internals.h).
+void make_at(Fl_Window& window, int left, int top);

@@ -36,8 +36,6 @@ struct HostWindow : ToolkitWindow {
     bool busy = false;
     // Mapped with its first gadgets, so that its first frame is complete.
     bool presented = false;
-    int left = 0;                     // where the definition puts it, in device pixels
-    int top = 0;
 };
 
 struct Gadget {

@@ -4,6 +4,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/x.H>
+#include <X11/Xft/Xft.h>
 #include <X11/keysym.h>
 
 #include <csignal>
@@ -197,7 +198,7 @@ void present_host_window(HostWindow& window)
         return;
     }
     window.presented = true;
-    show_at(*window.widget, window.left, window.top);
+    map_shown_window(*window.widget);
     // The map request is still in Xlib's buffer: the window is drawn into
     // its back buffer behind it, so that the first Expose only copies the
     // finished frame. FLTK itself would wait for that Expose to draw.
@@ -222,11 +223,16 @@ HostWindow* open_host_window(const WindowDef& def)
     const ScaledRect place = scaled_rect(def.left, def.top, def.width, def.height);
     window->widget = new MainWindow(*window, place);
     window->widget->end();
-    Fl_Group::current(current);
     window->widget->copy_label(latin1_to_utf8(def.title != nullptr ? def.title : "").c_str());
     window->widget->callback(close_requested, window);
-    window->left = place.x;
-    window->top = place.y;
+    // The X window with its hints and icon, and Xft's state for the
+    // display (the X server's rendering formats), need no font: they are
+    // made while the font configuration may still be read, and the window
+    // is mapped once its gadgets are in it.
+    make_at(*window->widget, place.x, place.y);
+    XftDefaultHasRender(fl_display);
+    // FLTK's show() empties the current group; the caller's goes back.
+    Fl_Group::current(current);
     return window;
 }
 

@@ -5,7 +5,8 @@
 
 #include "host/intuisup/records.h"
 
-// Builds the window; it is mapped when its first gadgets are shown.
+// Builds the window, its X window included, which needs no font; it is
+// mapped when its first gadgets are shown.
 HostWindow* open_host_window(const WindowDef& def);
 // Puts the gadgets into the window. The first time, the window is then drawn
 // and mapped where its definition says, so that they are in its first frame.

@@ -250,7 +250,8 @@ TEST_F(ProgramWindow, OpensItsWindowWhenNoThreadCanBeCreated)
 
 // An input-method server named in XMODIFIERS is asked for, as Xlib asks:
 // through the selection that the server's entry in the root window's
-// XIM_SERVERS names. This one refuses, and the window opens without it.
+// XIM_SERVERS names. This one refuses, and the window opens without it,
+// which standard error says.
 TEST_F(ProgramWindow, TheInputMethodInXmodifiersIsAskedFor)
 {
     const Window root = DefaultRootWindow(display_);
@@ -264,7 +265,8 @@ TEST_F(ProgramWindow, TheInputMethodInXmodifiersIsAskedFor)
     XChangeProperty(display_, root, servers, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&im_server), 1);
     XSync(display_, False);
-    start(KESTRILON_PROGRAM, folder_, {}, "", "XMODIFIERS=@im=kestrilon_test");
+    const std::string errors = folder_ + "/stderr.txt";
+    start(KESTRILON_PROGRAM, folder_, errors, "", "XMODIFIERS=@im=kestrilon_test");
 
     bool asked = false;
     const auto end = std::chrono::steady_clock::now() + 10s;
@@ -296,6 +298,9 @@ TEST_F(ProgramWindow, TheInputMethodInXmodifiersIsAskedFor)
     ASSERT_NE(window, 0u) << "the window did not appear";
     request_close(window);
     EXPECT_EQ(wait_for_exit(), 0);
+    std::ifstream said(errors);
+    const std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "XOpenIM() failed\n");
 }
 
 TEST_F(ProgramWindow, AMissingOrTooOldToolkitInTheProgramsFolderGivesOne)
