@@ -17,14 +17,28 @@ constexpr Fl_Fontsize FONT_SIZE = 12;   // at 1x
 // Characters looked up at most: beyond, a lacking glyph is shown as missing.
 constexpr std::size_t CHOSEN_MOST = 65536;
 
-void open_fonts(CellFonts& fonts)
+// One face at the console's size, through FLTK, which keeps it open. FLTK
+// makes it its current font: the current one is put back, as a face may be
+// first needed in the middle of drawing.
+XftFont* open_face(CellFace face)
 {
-    const auto size = static_cast<Fl_Fontsize>(scaled(FONT_SIZE));
-    for (int face = 0; face < FACE_COUNT; ++face) {
-        fl_font(FACE_FONTS[face], size);
-        fonts.faces[face] = static_cast<XftFont*>(fl_xftfont);
+    const Fl_Font current = fl_font();
+    const Fl_Fontsize current_size = fl_size();
+    fl_font(FACE_FONTS[face], static_cast<Fl_Fontsize>(scaled(FONT_SIZE)));
+    auto* font = static_cast<XftFont*>(fl_xftfont);
+    if (current_size > 0) {
+        fl_font(current, current_size);
     }
-    XftFont* plain = fonts.faces[FACE_PLAIN];
+    return font;
+}
+
+// The plain face gives the cells their size. Each other face is opened as
+// it is first drawn: matching and opening one takes longer than opening a
+// console window, and most tools never write in bold or italic.
+void open_plain(CellFonts& fonts)
+{
+    XftFont* plain = open_face(FACE_PLAIN);
+    fonts.faces[FACE_PLAIN] = plain;
     XGlyphInfo extents = {};
     const FcChar32 sample = 'M';
     XftTextExtents32(fl_display, plain, &sample, 1, &extents);
@@ -78,12 +92,15 @@ XftFont* fallback_for(CellFonts& fonts, char32_t character)
 void open_cell_fonts(CellFonts& fonts)
 {
     if (fonts.faces[FACE_PLAIN] == nullptr) {
-        open_fonts(fonts);
+        open_plain(fonts);
     }
 }
 
 XftFont* font_for(CellFonts& fonts, char32_t character, CellFace face)
 {
+    if (fonts.faces[face] == nullptr) {
+        fonts.faces[face] = open_face(face);
+    }
     XftFont* own = fonts.faces[face];
     if (character < 0x80 || XftCharExists(fl_display, own, character) != FcFalse) {
         return own;

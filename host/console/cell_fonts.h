@@ -22,7 +22,8 @@ struct CellFonts {
     std::unordered_map<char32_t, XftFont*> chosen;
 };
 
-// Opens the set at the display's scale unless it is open; FLTK's display must be open.
+// Opens the plain face at the display's scale, which sizes the cells, unless it
+// is open; FLTK's display must be open. The other faces open as first drawn.
 void open_cell_fonts(CellFonts& fonts);
 
 // The font that draws `character` in `face`: the face itself when it has

@@ -8,7 +8,7 @@
 #include "host/console/console_input_method.h"
 
 struct ConsoleHandlerState {
-    CellFonts fonts;                 // opened with the first window
+    CellFonts fonts;                 // the plain face opened with the first window
     InputMethodAway input_method;    // the shown windows that FLTK's input context keeps away from
     // Set by the runner: non-zero once the program is asked to end. The menu
     // and the question whether to replace a file each run an event loop of

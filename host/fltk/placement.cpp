@@ -37,11 +37,9 @@ void hint_position(Display* display, Window window, int left, int top)
 void place(Display* display, Window window, void* context)
 {
     const Position& position = *static_cast<const Position*>(context);
-    // The icon first, where FLTK would write it: the hints' reading below
-    // waits for the server, which takes in the icon meanwhile. Written
-    // after that wait, it held up each console enough that every one of a
-    // run of all tests was exposed before it closed, and the run was slower.
-    put_program_icon(display, window);
+    // The icon first: reading the hints waits for the server, which then
+    // takes the icon in before the map, not while a console's tool starts.
+    send_program_icon(display, window);
     hint_position(display, window, position.left, position.top);
     XMoveWindow(display, window, position.left, position.top);
 }

@@ -2,59 +2,73 @@
 
 #include <X11/Xatom.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "icon_pixels.h"
+
+// Xlib's request-writing interface, as its extensions use it. Last: it
+// defines min and max as macros, which the C++ library's headers would meet.
+#include <X11/Xlibint.h>
 
 namespace {
 
-// The property goes out in three pieces from a buffer on the stack. Whole,
-// in Xlib's form of a 32-bit property (a long for each value), it would be
-// 190 KB of fresh memory at every window shown, the largest allocation of
-// the program's start; in smaller pieces, each is one more request and one
-// more PropertyNotify for the window.
-constexpr int PIECE_VALUES = 8192;
-
-struct PropertyWriter {
-    Display* display;
-    Window window;
-    Atom property;
-    long values[PIECE_VALUES];
-    int used;
-    bool started;
-};
-
-void send_piece(PropertyWriter& writer)
-{
-    XChangeProperty(writer.display, writer.window, writer.property, XA_CARDINAL, 32,
-                    writer.started ? PropModeAppend : PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(writer.values), writer.used);
-    writer.started = true;
-    writer.used = 0;
-}
-
-void add_value(PropertyWriter& writer, unsigned long value)
-{
-    writer.values[writer.used++] = static_cast<long>(value);
-    if (writer.used == PIECE_VALUES) {
-        send_piece(writer);
+// The property: each image's width and height, then its pixels as ARGB, as
+// 32-bit values made from the pixels as the program is compiled.
+// XChangeProperty would take them as longs, 8 bytes each here, and copy
+// each into its request; these go out as they are.
+constexpr std::size_t ICON_PROPERTY_LENGTH = [] {
+    std::size_t length = 0;
+    for (const IconImage& image : ICON_IMAGES) {
+        length += 2 + static_cast<std::size_t>(image.width * image.height);
     }
-}
+    return length;
+}();
+
+constexpr std::array<std::uint32_t, ICON_PROPERTY_LENGTH> ICON_PROPERTY = [] {
+    std::array<std::uint32_t, ICON_PROPERTY_LENGTH> values = {};
+    std::size_t next = 0;
+    for (const IconImage& image : ICON_IMAGES) {
+        values[next++] = static_cast<std::uint32_t>(image.width);
+        values[next++] = static_cast<std::uint32_t>(image.height);
+        for (int i = 0; i < image.width * image.height; ++i) {
+            const unsigned char* rgba = image.pixels + 4 * i;
+            values[next++] = static_cast<std::uint32_t>(rgba[3]) << 24 | static_cast<std::uint32_t>(rgba[0]) << 16
+                             | static_cast<std::uint32_t>(rgba[1]) << 8 | rgba[2];
+        }
+    }
+    return values;
+}();
+
+// A ChangeProperty request's own length, in the protocol's 4-byte units.
+constexpr std::size_t CHANGE_PROPERTY_UNITS = sz_xChangePropertyReq / 4;
 
 }  // namespace
 
-void put_program_icon(Display* display, Window window)
+void send_program_icon(Display* display, Window window)
 {
-    PropertyWriter writer{display, window, XInternAtom(display, "_NET_WM_ICON", False), {}, 0, false};
-    // Each image: its width, its height, then its pixels as ARGB, row by row.
-    for (const IconRuns& image : ICON_RUNS) {
-        add_value(writer, static_cast<unsigned long>(image.width));
-        add_value(writer, static_cast<unsigned long>(image.height));
-        for (int run = image.first_run; run < image.first_run + image.runs; ++run) {
-            for (unsigned i = 0; i < ICON_RUN_LENGTHS[run]; ++i) {
-                add_value(writer, ICON_RUN_VALUES[run]);
-            }
-        }
+    const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+    // As many values in one request as the server takes: all of them, but on
+    // a server that takes less than the protocol's usual 256 KiB.
+    const std::size_t most = static_cast<std::size_t>(XMaxRequestSize(display)) - CHANGE_PROPERTY_UNITS;
+    Display* const dpy = display;   // the name that Xlib's request macros use
+    LockDisplay(dpy);
+    for (std::size_t sent = 0; sent < ICON_PROPERTY.size();) {
+        const std::size_t left = ICON_PROPERTY.size() - sent;
+        const std::size_t count = left < most ? left : most;
+        xChangePropertyReq* request = nullptr;
+        GetReq(ChangeProperty, request);
+        request->mode = sent == 0 ? PropModeReplace : PropModeAppend;
+        request->window = window;
+        request->property = property;
+        request->type = XA_CARDINAL;
+        request->format = 32;
+        request->nUnits = static_cast<CARD32>(count);
+        request->length = static_cast<CARD16>(request->length + count);
+        _XSend(dpy, reinterpret_cast<const char*>(ICON_PROPERTY.data() + sent), static_cast<long>(count * 4));
+        sent += count;
     }
-    if (writer.used > 0) {
-        send_piece(writer);
-    }
+    UnlockDisplay(dpy);
+    SyncHandle();
 }

@@ -24,6 +24,7 @@
 #include "host/dos/command_runner.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
+#include "tests/support/expected_icon.h"
 #include "tests/support/owner_process.h"
 #include "tests/support/tools.h"
 #include "tests/support/wait_until.h"
@@ -106,6 +107,8 @@ public:
     }
 
     std::string clipboard() { return read_clipboard(display_); }
+
+    std::vector<unsigned long> icon(Window window) { return window_icon(display_, window); }
 
     void request_close(Window window) { send_close_request(display_, window); }
 
@@ -243,6 +246,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
                "exit 2\n");
     XWindowAttributes seen = {};
     std::string window_class;
+    std::vector<unsigned long> icon;
     std::string text;
     std::thread user([&] {
         User person;
@@ -256,6 +260,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
         seen = person.attributes(window);
         run_tool_output({"xprop", "-display", XvfbSuite::server->display(), "-id", std::to_string(window), "WM_CLASS"},
                         window_class);
+        icon = person.icon(window);
         if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
             run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
         }
@@ -270,8 +275,9 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
     EXPECT_EQ(seen.y, 0);
     EXPECT_EQ(seen.width, 640);
     EXPECT_EQ(seen.height, 250);
-    // The desktop groups it with the main window, under the program's entry.
+    // The desktop groups it with the main window, under the program's entry and icon.
     EXPECT_EQ(window_class, "WM_CLASS(STRING) = \"KestrilonGUI\", \"KestrilonGUI\"\n");
+    EXPECT_TRUE(icon == expected_icon()) << "the icon property is not the program's icon";
     EXPECT_EQ(text, line + "\n"
                     "Kestrilon 1.0: scanning Libs:\n"
                     "M\xC3\xBCll \xC3\xA4 bold\n"
@@ -619,6 +625,59 @@ TEST_F(ConsoleWindowTest, DrawsColoursAndCharactersTheFontLacks)
     ASSERT_GE(bands.size(), 4u);
     EXPECT_GT(cjk_ink, 100);
     EXPECT_GT(differing, 50) << "the two CJK rows look alike: boxes?";
+}
+
+// Plain, bold, italic and bold italic text each in a face of its own: the
+// same words in each differ from their three others in many pixels (one
+// face would draw them alike, pixel for pixel).
+TEST_F(ConsoleWindowTest, EachStyleIsDrawnInAFaceOfItsOwn)
+{
+    write_tool("word='Each face draws its own'\n"
+               "printf '%s\\n\\033[1m%s\\033[0m\\n\\033[3m%s\\033[0m\\n\\033[1;3m%s\\033[0m\\n' \"$word\" \"$word\" \"$word\" \"$word\"\n"
+               "exit 5\n");
+    constexpr const char* STYLES[] = {"plain", "bold", "italic", "bold italic"};
+    constexpr int STYLE_COUNT = 4;
+    long differing[STYLE_COUNT][STYLE_COUNT] = {};
+    std::size_t band_count = 0;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        person.copy_when_ended(window, CLOSING);
+        XImage* image = person.picture(window, 640, 250);
+        ASSERT_NE(image, nullptr);
+        // The command line, then a row for each style.
+        const std::vector<InkBand> bands = ink_bands(image, 640, 250);
+        band_count = bands.size();
+        if (band_count >= 1 + STYLE_COUNT) {
+            for (int a = 0; a < STYLE_COUNT; ++a) {
+                for (int b = a + 1; b < STYLE_COUNT; ++b) {
+                    const InkBand& first = bands[1 + a];
+                    const InkBand& second = bands[1 + b];
+                    const int height = std::max(first.bottom - first.top, second.bottom - second.top);
+                    for (int dy = 0; dy < height; ++dy) {
+                        for (int x = 0; x < 200; ++x) {
+                            const long one = static_cast<long>(XGetPixel(image, x, first.top + dy) & 0xFF);
+                            const long other = static_cast<long>(XGetPixel(image, x, second.top + dy) & 0xFF);
+                            differing[a][b] += std::abs(one - other) > 64 ? 1 : 0;
+                        }
+                    }
+                }
+            }
+        }
+        XDestroyImage(image);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    ASSERT_GE(band_count, 1u + STYLE_COUNT);
+    for (int a = 0; a < STYLE_COUNT; ++a) {
+        for (int b = a + 1; b < STYLE_COUNT; ++b) {
+            EXPECT_GT(differing[a][b], 100) << STYLES[a] << " looks like " << STYLES[b] << ": " << differing[a][b];
+        }
+    }
 }
 
 }  // namespace

@@ -25,12 +25,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/expected_icon.h"
 #include "tests/support/processes.h"
 #include "tests/support/tools.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/x_windows.h"
-
-#include "icon_pixels.h"
 #include "tests/support/xvfb.h"
 
 extern char** environ;
@@ -115,23 +114,6 @@ protected:
     std::string folder_;
     pid_t pid_ = -1;
 };
-
-// The icon property as the program's icon pixels make it: each image's
-// width and height, then its pixels as ARGB.
-std::vector<unsigned long> expected_icon()
-{
-    std::vector<unsigned long> values;
-    for (const IconImage& image : ICON_IMAGES) {
-        values.push_back(static_cast<unsigned long>(image.width));
-        values.push_back(static_cast<unsigned long>(image.height));
-        for (int i = 0; i < image.width * image.height; ++i) {
-            const unsigned char* rgba = image.pixels + 4 * i;
-            values.push_back(static_cast<unsigned long>(rgba[3]) << 24 | static_cast<unsigned long>(rgba[0]) << 16 |
-                             static_cast<unsigned long>(rgba[1]) << 8 | rgba[2]);
-        }
-    }
-    return values;
-}
 
 // What a desktop groups the window by, as xprop reports it: the program's
 // class (the desktop entry's StartupWMClass) and its icon at each size,

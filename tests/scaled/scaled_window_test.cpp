@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -149,6 +150,7 @@ TEST_F(Scaled, TheConsoleIsTwiceTheSize)
     const std::string kept_path = old_path != nullptr ? old_path : "";
     setenv("PATH", (folder + ":/usr/bin:/bin").c_str(), 1);
     XWindowAttributes seen = {};
+    std::atomic<bool> ended{false};
     std::thread user([&] {
         Display* display = XOpenDisplay(server->display().c_str());
         ASSERT_NE(display, nullptr);
@@ -161,14 +163,23 @@ TEST_F(Scaled, TheConsoleIsTwiceTheSize)
                        && seen.width == 640 * SCALE && seen.height == 250 * SCALE;
             });
             XGetWindowAttributes(display, window, &seen);
-            send_close_request(display, window);
+        }
+        // The failed line's console waits to be closed, and so does the
+        // failure summary at the runner's end: in that console, or in one of
+        // its own when the close came first.
+        while (window != 0 && !ended) {
+            if (const Window shown = viewable_window(display, "KestrilonGUI")) {
+                send_close_request(display, shown);
+            }
+            std::this_thread::sleep_for(50ms);
         }
         XCloseDisplay(display);
     });
     Runner runner;
     EXPECT_EQ(run_command_line(runner, "Kestrilon -1 >CON:0/0/640/250/KestrilonGUI"), 0);
-    user.join();
     release_runner(runner);
+    ended = true;
+    user.join();
     setenv("PATH", kept_path.c_str(), 1);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
