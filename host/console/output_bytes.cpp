@@ -1,6 +1,8 @@
 #include "host/console/output_bytes.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "host/text/utf8.h"
 
@@ -63,6 +65,14 @@ bool starts_string(char after_escape)
     return after_escape == 'X' || after_escape == '^' || after_escape == '_';
 }
 
+// The status requests libvterm 0.1.4 answers (DCS $ q, then the setting's
+// final bytes). For any other it passes its length where it prints a string.
+constexpr std::string_view STATUS_REQUEST = "$q";
+constexpr std::string_view REPORTED_SETTINGS[] = {"m", "r", "s", " q", "\"q"};
+// Longer than any request above: the rest of a string is not held.
+constexpr std::size_t LONGEST_DEVICE_STRING = 8;
+constexpr char BELL = '\x07';
+
 // libvterm 0.1.4 keeps 16 parameters of a control sequence and writes past
 // them when there are more: such a sequence is left out. A longer one than
 // this is no sequence a program means either.
@@ -121,6 +131,27 @@ bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
     return true;
 }
 
+// The end of a device control string: a status request goes on to libvterm,
+// for a setting it does not report as an empty one; the rest mean nothing
+// to it and are left out.
+void end_device_string(OutputDecoder& decoder, std::string& text)
+{
+    const std::string_view held = decoder.sequence;
+    if (held.starts_with(STATUS_REQUEST)) {
+        const std::string_view setting = held.substr(STATUS_REQUEST.size());
+        const bool reported = std::find(std::begin(REPORTED_SETTINGS), std::end(REPORTED_SETTINGS), setting)
+                              != std::end(REPORTED_SETTINGS);
+        text += "\x1BP";
+        text += STATUS_REQUEST;
+        if (reported) {
+            text += setting;
+        }
+        text += "\x1B\\";
+    }
+    decoder.sequence.clear();
+    decoder.state = SequenceState::NONE;
+}
+
 // One byte after ESC (and any intermediate bytes, held with it).
 void after_escape(OutputDecoder& decoder, char byte, std::string& text)
 {
@@ -142,6 +173,9 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
         }
     } else if (plain_escape && starts_string(byte)) {
         decoder.state = SequenceState::STRING;
+    } else if (plain_escape && byte == 'P') {
+        decoder.state = SequenceState::DEVICE_STRING;
+        decoder.sequence.clear();
     } else if (byte == '[') {
         // libvterm takes a [ for a control sequence also after intermediates.
         decoder.state = SequenceState::CONTROL_SEQUENCE;
@@ -231,6 +265,37 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
             break;
         case SequenceState::CONTROL_SEQUENCE:
             in_control_sequence(decoder, decoded[at++], text);
+            break;
+        case SequenceState::DEVICE_STRING: {
+            // As libvterm reads it: ended by ST or BEL, cancelled by CAN or SUB.
+            const std::size_t end = decoded.find_first_of("\x1B\x18\x1A\x07", at);
+            const std::string_view part = decoded.substr(at, end == std::string_view::npos ? end : end - at);
+            const std::size_t room = LONGEST_DEVICE_STRING - std::min(decoder.sequence.size(), LONGEST_DEVICE_STRING);
+            decoder.sequence.append(part.substr(0, room));
+            if (end == std::string_view::npos) {
+                return;
+            }
+            if (decoded[end] == ESCAPE) {
+                decoder.state = SequenceState::DEVICE_STRING_ESCAPE;
+            } else if (decoded[end] == BELL) {
+                end_device_string(decoder, text);
+            } else {
+                decoder.sequence.clear();
+                decoder.state = SequenceState::NONE;
+            }
+            at = end + 1;
+            break;
+        }
+        case SequenceState::DEVICE_STRING_ESCAPE:
+            // Another escape ends the string too, and starts a sequence.
+            end_device_string(decoder, text);
+            if (decoded[at] == '\\') {
+                ++at;
+            } else {
+                decoder.state = SequenceState::ESCAPE;
+                decoder.sequence = "\x1B";
+                after_escape(decoder, decoded[at++], text);
+            }
             break;
         }
     }

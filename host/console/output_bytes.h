@@ -5,19 +5,30 @@
 // The strings that libvterm 0.1.4 does not know (SOS, PM, APC) are left
 // out with their payload, and so are control sequences with more
 // parameters than it can hold; REP is written out as the characters it
-// repeats (libvterm 0.1.4 fails on a wide one).
+// repeats (libvterm 0.1.4 fails on a wide one). Of the device control
+// strings only a status request (DCS $ q) is passed on, and one for a
+// setting libvterm 0.1.4 does not report goes on as an empty request, which
+// it answers as unknown, as xterm does (it crashes on any other).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-enum class SequenceState { NONE, ESCAPE, STRING, STRING_ESCAPE, CONTROL_SEQUENCE };
+enum class SequenceState {
+    NONE,
+    ESCAPE,
+    STRING,
+    STRING_ESCAPE,
+    CONTROL_SEQUENCE,
+    DEVICE_STRING,
+    DEVICE_STRING_ESCAPE
+};
 
 struct OutputDecoder {
     std::string partial;   // the start of a UTF-8 sequence that the next bytes may complete
     SequenceState state = SequenceState::NONE;
-    std::string sequence;  // a control sequence held until its final byte
+    std::string sequence;  // a control sequence held until its final byte, or a device control string's start
     std::size_t separators = 0;
     std::string last_graphic;   // the last character written, for REP
 };

@@ -168,6 +168,49 @@ TEST_F(Screen, AnswersTheToolsQuestionsToItsTerminal)
     EXPECT_EQ(screen.answer, "\x1B[2;3R");
 }
 
+struct StatusRequestCase {
+    const char* name;
+    std::vector<std::string> batches;
+    std::string answer;
+};
+
+void PrintTo(const StatusRequestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StatusRequest : public Screen, public ::testing::WithParamInterface<StatusRequestCase> {};
+
+// A status request for a setting the terminal does not report is answered
+// as unknown (it crashed the console before), the others as they stand.
+TEST_P(StatusRequest, IsAnswered)
+{
+    for (const std::string& batch : GetParam().batches) {
+        feed_terminal(screen, batch);
+    }
+    EXPECT_EQ(screen.answer, GetParam().answer);
+    feed_terminal(screen, "after");
+    EXPECT_EQ(row_text(1), "after");
+}
+
+const StatusRequestCase status_request_cases[] = {
+    {"Colours", {"\x1BP$qm\x1B\\"}, "\x1BP1$rm\x1B\\"},
+    {"ScrollRegion", {"\x1BP$qr\x1B\\"}, "\x1BP1$r1;5r\x1B\\"},
+    {"CursorStyle", {"\x1BP$q q\x1B\\"}, "\x1BP1$r1 q\x1B\\"},
+    {"UnknownSetting", {"\x1BP$qx\x1B\\"}, "\x1BP0$r\x1B\\"},
+    {"LongUnknownSetting", {"\x1BP$q544e\x1B\\"}, "\x1BP0$r\x1B\\"},
+    {"ASettingWithMoreAfterIt", {"\x1BP$qm" + std::string(40, 'm') + "\x1B\\"}, "\x1BP0$r\x1B\\"},
+    {"SplitOverReads", {"\x1BP$", "qx", "\x1B", "\\"}, "\x1BP0$r\x1B\\"},
+    {"EightBitControls", {"\x90$qxy\x9C"}, "\x1BP0$r\x1B\\"},
+    {"EndedByBell", {"\x1BP$qx\x07"}, "\x1BP0$r\x1B\\"},
+    {"EndedByAnotherSequence", {"\x1BP$qx\x1B[m"}, "\x1BP0$r\x1B\\"},
+    {"Cancelled", {"\x1BP$qx\x18"}, ""},
+    {"OtherDeviceStringsAreLeftOut", {"\x1BP+q544e\x1B\\"}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, StatusRequest, ::testing::ValuesIn(status_request_cases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
 TEST_F(Screen, ATallerScreenTakesItsRowsBack)
 {
     feed_terminal(screen, "1\r\n2\r\n3\r\n4\r\n5\r\n6");
