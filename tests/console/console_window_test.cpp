@@ -362,7 +362,14 @@ TEST_F(ConsoleWindowTest, AFloodOfOutputNeitherStallsNorGrowsMemory)
     const auto start = Clock::now();
     EXPECT_EQ(run("Kestrilon -1" + CON), -1);
     const auto taken = Clock::now() - start;
-    EXPECT_LT(taken, 60s);
+#if defined(__SANITIZE_ADDRESS__)
+    // Built with the address checks, every byte costs a few times more: the
+    // bound stays within the test's own time limit (120 s).
+    constexpr auto bound = 110s;
+#else
+    constexpr auto bound = 60s;
+#endif
+    EXPECT_LT(taken, bound);
     EXPECT_LT(peak_memory_kb() - before, 64 * 1024) << "kB more at the peak";
 }
 
