@@ -220,6 +220,37 @@ void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
     }
 }
 
+// Another escape inside a string ends the string and starts a sequence.
+void escape_after_string(OutputDecoder& decoder, char byte, std::string& text)
+{
+    decoder.state = SequenceState::ESCAPE;
+    decoder.sequence = "\x1B";
+    after_escape(decoder, byte, text);
+}
+
+// Bytes of a device control string from `at`: its start is held, as
+// libvterm reads it it is ended by ST or BEL and cancelled by CAN or SUB.
+// Returns where the bytes after it start, or the end of `decoded`.
+std::size_t in_device_string(OutputDecoder& decoder, std::string_view decoded, std::size_t at, std::string& text)
+{
+    const std::size_t end = decoded.find_first_of("\x1B\x18\x1A\x07", at);
+    const std::string_view part = decoded.substr(at, end == std::string_view::npos ? end : end - at);
+    const std::size_t room = LONGEST_DEVICE_STRING - std::min(decoder.sequence.size(), LONGEST_DEVICE_STRING);
+    decoder.sequence.append(part.substr(0, room));
+    if (end == std::string_view::npos) {
+        return decoded.size();
+    }
+    if (decoded[end] == ESCAPE) {
+        decoder.state = SequenceState::DEVICE_STRING_ESCAPE;
+    } else if (decoded[end] == BELL) {
+        end_device_string(decoder, text);
+    } else {
+        decoder.sequence.clear();
+        decoder.state = SequenceState::NONE;
+    }
+    return end + 1;
+}
+
 // Leaves out SOS, PM and APC strings (from ESC X, ESC ^ or ESC _ to the
 // string terminator ESC \; CAN and SUB cancel one) and control sequences
 // that libvterm cannot hold.
@@ -257,44 +288,21 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
                 decoder.state = SequenceState::NONE;
                 ++at;
             } else {
-                // Another escape ends the string and starts a sequence.
-                decoder.state = SequenceState::ESCAPE;
-                decoder.sequence = "\x1B";
-                after_escape(decoder, decoded[at++], text);
+                escape_after_string(decoder, decoded[at++], text);
             }
             break;
         case SequenceState::CONTROL_SEQUENCE:
             in_control_sequence(decoder, decoded[at++], text);
             break;
-        case SequenceState::DEVICE_STRING: {
-            // As libvterm reads it: ended by ST or BEL, cancelled by CAN or SUB.
-            const std::size_t end = decoded.find_first_of("\x1B\x18\x1A\x07", at);
-            const std::string_view part = decoded.substr(at, end == std::string_view::npos ? end : end - at);
-            const std::size_t room = LONGEST_DEVICE_STRING - std::min(decoder.sequence.size(), LONGEST_DEVICE_STRING);
-            decoder.sequence.append(part.substr(0, room));
-            if (end == std::string_view::npos) {
-                return;
-            }
-            if (decoded[end] == ESCAPE) {
-                decoder.state = SequenceState::DEVICE_STRING_ESCAPE;
-            } else if (decoded[end] == BELL) {
-                end_device_string(decoder, text);
-            } else {
-                decoder.sequence.clear();
-                decoder.state = SequenceState::NONE;
-            }
-            at = end + 1;
+        case SequenceState::DEVICE_STRING:
+            at = in_device_string(decoder, decoded, at, text);
             break;
-        }
         case SequenceState::DEVICE_STRING_ESCAPE:
-            // Another escape ends the string too, and starts a sequence.
             end_device_string(decoder, text);
             if (decoded[at] == '\\') {
                 ++at;
             } else {
-                decoder.state = SequenceState::ESCAPE;
-                decoder.sequence = "\x1B";
-                after_escape(decoder, decoded[at++], text);
+                escape_after_string(decoder, decoded[at++], text);
             }
             break;
         }
