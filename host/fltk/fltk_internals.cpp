@@ -122,20 +122,23 @@ struct PendingMap {
 
 PendingMap pending_map;
 
-}  // namespace
-
-void show_with_map_hook(Fl_Window& window, BeforeMap before_map, void* context)
+void show_with(const PendingMap& map, Fl_Window& window)
 {
-    pending_map = {&window, before_map, context};
+    pending_map = map;
     window.show();
     pending_map = {};
 }
 
+}  // namespace
+
+void show_with_map_hook(Fl_Window& window, BeforeMap before_map, void* context)
+{
+    show_with({&window, before_map, context, false}, window);
+}
+
 void show_unmapped(Fl_Window& window, BeforeMap before_map, void* context)
 {
-    pending_map = {&window, before_map, context, true};
-    window.show();
-    pending_map = {};
+    show_with({&window, before_map, context, true}, window);
 }
 
 void map_shown_window(Fl_Window& window)
