@@ -12,8 +12,26 @@ constexpr char ESCAPE = '\x1B';
 constexpr char CANCEL = '\x18';
 constexpr char SUBSTITUTE = '\x1A';
 
+// libvterm 0.1.4 counts the combining marks that are wide (East Asian
+// width W) into the width of the character they join, and writes past the
+// row once that is wider than the screen (one mark on a two-column
+// console, 40 in a row on an 80-column one). The kana sound marks go on as
+// their spacing forms, the ideographic tone marks as the replacement
+// character.
+char32_t shown_as(char32_t character)
+{
+    if (character == 0x3099 || character == 0x309A) {
+        return character + 2;   // U+309B, U+309C
+    }
+    if (character >= 0x302A && character <= 0x302F) {
+        return 0xFFFD;
+    }
+    return character;
+}
+
 void append_character(std::string& text, char32_t character)
 {
+    character = shown_as(character);
     if (character >= 0x80 && character < 0xA0) {
         text += ESCAPE;
         text += static_cast<char>(character - 0x40);

@@ -8,7 +8,9 @@
 // repeats (libvterm 0.1.4 fails on a wide one). Of the device control
 // strings only a status request (DCS $ q) is passed on, and one for a
 // setting libvterm 0.1.4 does not report goes on as an empty request, which
-// it answers as unknown, as xterm does (it crashes on any other).
+// it answers as unknown, as xterm does (it crashes on any other). The wide
+// combining marks, which libvterm 0.1.4 writes past a row for, are shown
+// as characters of their own.
 #pragma once
 
 #include <cstddef>

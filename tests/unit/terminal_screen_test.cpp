@@ -33,6 +33,15 @@ protected:
     TerminalScreen screen;
 };
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 struct OutputCase {
     const char* name;
     std::vector<std::string> batches;   // as the reads deliver them
@@ -81,6 +90,12 @@ const OutputCase output_cases[] = {
     {"CombiningMarkOnItsBase", {"e\xCC\x81x"}, "e\xCC\x81x"},
     {"AlternateScreenLeavesTheMainOne", {"main\r\n\x1B[?1049hfull screen\x1B[?1049l"}, "main"},
     {"InsertAndDeleteCharacters", {"abcdef\r\x1B[2@\x1B[4G\x1B[P"}, "  acdef"},
+    // Wide combining marks, 12 of them (24 columns joined to one character,
+    // which libvterm wrote past the row for) on a 20-column screen.
+    {"KanaSoundMarksAreShownAsTheirSpacingForms", {"a" + repeated("\xE3\x82\x99", 6) + repeated("\xE3\x82\x9A", 6)},
+     "a" + repeated("\xE3\x82\x9B", 6) + repeated("\xE3\x82\x9C", 3) + "\n" + repeated("\xE3\x82\x9C", 3)},
+    {"IdeographicToneMarksAreShownReplaced", {"\xE4\xB8\xAD" + repeated("\xE3\x80\xAC", 12)},
+     "\xE4\xB8\xAD" + repeated("\xEF\xBF\xBD", 12)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, ScreenOutput, ::testing::ValuesIn(output_cases),
