@@ -135,7 +135,7 @@ void open_console_menu(ConsoleWindow& console)
     const Fl_Menu_Item items[] = {
         {"Copy", FL_CTRL + FL_SHIFT + 'c', nullptr, nullptr, copy_flags, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
         {"Select all", FL_CTRL + FL_SHIFT + 'a', nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
-        {"Save output as...", 0, nullptr, nullptr, FL_MENU_DIVIDER, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
+        {"Save output as...", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
         {"Stop this line", FL_CTRL + FL_SHIFT + STOP_LINE_KEY, nullptr, nullptr, stop_flags, FL_NORMAL_LABEL,
          FL_HELVETICA, size, 0},
         {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},

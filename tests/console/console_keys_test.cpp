@@ -205,7 +205,7 @@ const std::string SEPARATOR = "\033[24;8~";
 // Each sent under each layout and mode, to xterm and to the console.
 const char* const KEY_CASES[] = {
     // Characters of the layout, with Shift, Ctrl and Alt.
-    "a", "shift+a", "ctrl+a", "ctrl+shift+b", "alt+a", "ctrl+alt+a", "alt+shift+a", "q", "ctrl+d", "ctrl+r",
+    "a", "a a", "shift+a", "ctrl+a", "ctrl+shift+b", "alt+a", "ctrl+alt+a", "alt+shift+a", "q", "ctrl+d", "ctrl+r",
     "ctrl+l", "ctrl+z", "ctrl+u", "ctrl+w", "ctrl+x", "ctrl+o", "ctrl+c", "ctrl+i", "ctrl+m", "ctrl+j", "ctrl+h",
     "semicolon", "shift+apostrophe", "comma", "period", "slash", "grave", "shift+grave", "bracketleft", "1",
     "shift+4", "shift+7",
