@@ -438,3 +438,177 @@ TEST_F(ConsoleKeysTest, EveryKeySendsWhatXtermSends)
 }
 
 }  // namespace
+
+namespace {
+
+// The user's side for the console's own keys and its menu.
+// Before a line starts: the last line's console has gone, so that the
+// next one found is this line's.
+void expect_no_console()
+{
+    Keyboard watcher;
+    EXPECT_TRUE(wait_until([&] { return viewable_window(watcher.display(), "KestrilonGUI") == 0; }, 10s));
+}
+
+struct ConsoleUser {
+    Keyboard keyboard;
+    Window window = 0;
+
+    bool open()
+    {
+        window = keyboard.connected() ? find_viewable_window(keyboard.display(), "KestrilonGUI", 10s) : 0;
+        if (window != 0) {
+            keyboard.focus(window);
+        }
+        return window != 0;
+    }
+
+    void keys(const std::string& names)
+    {
+        keyboard.focus(window);
+        EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 30, names), 0) << names;
+    }
+
+    void type(const std::string& text)
+    {
+        keyboard.focus(window);
+        EXPECT_EQ(xdotool_type(XvfbSuite::server->display(), 10, text), 0) << text;
+    }
+
+    // The console's text once it holds `part` (select all, copy), or as it
+    // is after a few seconds. At the program's end the console may have
+    // given way to the failure summary's.
+    std::string text_when_shown(const std::string& part)
+    {
+        std::string text;
+        wait_until(
+            [&] {
+                if (const Window now = viewable_window(keyboard.display(), "KestrilonGUI")) {
+                    window = now;
+                }
+                keys("ctrl+shift+a ctrl+shift+c");
+                text = read_clipboard(keyboard.display());
+                return text.find(part) != std::string::npos;
+            },
+            8s, 50ms);
+        return text;
+    }
+
+    // Closes the console, and the failure summary that may follow it at the program's end.
+    void close_all()
+    {
+        Display* display = keyboard.display();
+        const auto end = Clock::now() + 10s;
+        while (Clock::now() < end) {
+            const Window now = find_viewable_window(display, "KestrilonGUI", 1s);
+            if (now == 0) {
+                return;
+            }
+            send_close_request(display, now);
+            wait_until([&] { return viewable_window(display, "KestrilonGUI") != now; }, 2s);
+        }
+    }
+
+    // Right-clicks at x,y and clicks entry `entry` of the menu, in rows of `row` pixels.
+    void choose(int x, int y, int entry, int row)
+    {
+        const std::string display = XvfbSuite::server->display();
+        EXPECT_EQ(xdotool_click(display, window, x, y, 3), 0);
+        std::this_thread::sleep_for(400ms);
+        EXPECT_EQ(xdotool_click(display, window, x + 20, y + row / 2 + entry * row, 1), 0);
+    }
+};
+
+// A shell in the console: Ctrl-C ends its foreground job (sleep), through
+// the terminal's line discipline, and the shell goes on to its next command.
+TEST_F(ConsoleKeysTest, CtrlCInterruptsTheForegroundJobAndTheShellStays)
+{
+    write_tool("PS1='ready$ ' exec sh -i </dev/tty\n");
+    expect_no_console();
+    std::string before;
+    std::string after;
+    std::string ended;
+    Clock::duration taken{};
+    std::thread user([&] {
+        ConsoleUser person;
+        ASSERT_TRUE(person.open()) << "the console window did not appear";
+        before = person.text_when_shown("ready$");
+        person.type("sleep 30\n");
+        std::this_thread::sleep_for(500ms);
+        const auto pressed = Clock::now();
+        person.keys("ctrl+c");
+        person.type("echo alive $((6*7))\n");
+        after = person.text_when_shown("alive 42\n");
+        taken = Clock::now() - pressed;
+        person.type("exit 7\n");
+        ended = person.text_when_shown(CLOSING);
+        person.close_all();
+    });
+    EXPECT_EQ(run("Kestrilon" + CON), 0);
+    end_program();
+    user.join();
+    EXPECT_NE(before.find("\nready$"), std::string::npos) << before;
+    EXPECT_NE(after.find("sleep 30\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("alive 42\n"), std::string::npos) << after;
+    // The sleep was cut short: the shell read its next command well before 30 s.
+    EXPECT_LT(taken, 10s);
+    EXPECT_NE(ended.find("Kestrilon: ended with return code 7"), std::string::npos) << ended;
+    EXPECT_FALSE(break_pending());
+}
+
+// The menu's rows, at 1x, and Stop this line's place among them.
+constexpr int MENU_ROW = 20;
+constexpr int MENU_STOP = 3;
+
+struct HardStopCase {
+    const char* name;
+    bool by_menu;   // else by its shortcut
+};
+
+constexpr HardStopCase HARD_STOP_CASES[] = {{"menu", true}, {"shortcut", false}};
+
+// A line whose tool heeds no Ctrl-C (it ignores SIGINT) is stopped hard from
+// the console: its line fails, and the next line runs.
+TEST_F(ConsoleKeysTest, StopThisLineEndsAHangingLineAndTheNextLineRuns)
+{
+    runner.watch.step_delay = 300ms;
+    write_tool("if [ \"$1\" = next ]; then echo ran >\"$0.next\"; exit 0; fi\n"
+               "trap '' INT\necho hanging\ni=0; while [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\nexit 3\n");
+    const std::string next_file = folder_ + "/Kestrilon.next";
+    for (const HardStopCase& c : HARD_STOP_CASES) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(next_file);
+        expect_no_console();
+        std::string ignored;
+        std::string stopped;
+        std::thread user([&] {
+            ConsoleUser person;
+            ASSERT_TRUE(person.open()) << "the console window did not appear";
+            person.text_when_shown("hanging\n");
+            // Ctrl-C is only the terminal's interrupt: this tool ignores it.
+            person.keys("ctrl+c");
+            std::this_thread::sleep_for(800ms);
+            ignored = person.text_when_shown("hanging\n");
+
+            if (c.by_menu) {
+                person.choose(100, 60, MENU_STOP, MENU_ROW);
+            } else {
+                person.keys("ctrl+shift+k");
+            }
+            stopped = person.text_when_shown(CLOSING);
+            person.close_all();
+        });
+        EXPECT_EQ(run("Kestrilon" + CON), 0);
+        EXPECT_EQ(run("Kestrilon next"), -1);
+        end_program();
+        user.join();
+        EXPECT_EQ(ignored.find("ended by"), std::string::npos) << ignored;
+        // The summary of the failed line.
+        EXPECT_NE(stopped.find("\n  Kestrilon: ended by signal 15 (Terminated)\n"), std::string::npos) << stopped;
+        EXPECT_EQ(read_file(next_file), "ran\n");
+        EXPECT_FALSE(break_pending());
+    }
+    runner.watch.step_delay = BREAK_STEP_DELAY;
+}
+
+}  // namespace
