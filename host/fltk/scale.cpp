@@ -66,7 +66,7 @@ double fit_to_screen(double factor, int right, int bottom, bool resizable, const
     if (fitting < factor) {
         char text[200];
         std::snprintf(text, sizeof text,
-                      "the scale %g would make %s %ldx%ld%s, larger than the screen (%dx%d): %.3g is used%s", factor,
+                      "the scale %.3g would make %s %ldx%ld%s, larger than the screen (%dx%d): %.3g is used%s", factor,
                       window, std::lround(right * factor) + frame_width, std::lround(bottom * factor) + frame_height,
                       frame_width + frame_height > 0 ? " with its frame" : "", screen_width, screen_height, fitting,
                       used_for);
