@@ -66,12 +66,16 @@ void note_focus(const XFocusChangeEvent& change)
     watch.focus_here = change.type == FocusIn;
 }
 
+// The user may have gone to another program while the window was being
+// mapped: it is then left as it is.
 void activate_once_mapped(Display* display, Window window)
 {
     const auto held = std::find(watch.awaiting_map.begin(), watch.awaiting_map.end(), window);
     if (held != watch.awaiting_map.end()) {
         watch.awaiting_map.erase(held);
-        activate_window(display, window);
+        if (user_is_with_program(display)) {
+            activate_window(display, window);
+        }
     }
 }
 
