@@ -328,6 +328,10 @@ TEST_P(UserWithTheProgram, EachConsoleTakesTheFocusAndTheKeysReachItsScanner)
         ASSERT_NE(console, 0u) << "the line's console did not take the focus";
         if (line == 1) {
             after_start = server_time();
+            // The window typed into says when: the key that started the run.
+            const long typed_at = user_time(main);
+            EXPECT_GE(typed_at, static_cast<long>(before_start));
+            EXPECT_LE(typed_at, static_cast<long>(after_start));
         }
         consoles.push_back(console);
         const std::string word = "word" + std::to_string(line);
