@@ -33,6 +33,8 @@
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
 
+extern char** environ;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -125,11 +127,20 @@ protected:
         return sink;
     }
 
+    // Started with our environment (the sanitizers' settings, the locale),
+    // `env` in place of ours of the same names; no input method.
     static pid_t spawn(std::vector<std::string> words, std::vector<std::string> env, const std::string& errors)
     {
-        const std::string locale = std::getenv("LANG") != nullptr ? std::string("LANG=") + std::getenv("LANG") : "";
-        if (!locale.empty()) {
-            env.push_back(locale);
+        std::vector<std::string> names = {"XMODIFIERS="};
+        for (const std::string& entry : env) {
+            names.push_back(entry.substr(0, entry.find('=') + 1));
+        }
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            if (std::none_of(names.begin(), names.end(),
+                             [&text](const std::string& name) { return text.compare(0, name.size(), name) == 0; })) {
+                env.push_back(text);
+            }
         }
         std::vector<char*> argv;
         for (std::string& word : words) {
