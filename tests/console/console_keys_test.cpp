@@ -168,7 +168,35 @@ private:
                 return code.code;
             }
         }
-        return 0;
+        return symbol != NoSymbol ? spare_code(symbol) : 0;
+    }
+
+    // A character no key of the layout has (日, an emoji), as xdotool types
+    // it: put on a key that has none; 0 when there is no such key.
+    KeyCode spare_code(KeySym symbol)
+    {
+        int first = 0;
+        int last = 0;
+        XDisplayKeycodes(display_, &first, &last);
+        int per_code = 0;
+        KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &per_code);
+        KeyCode spare = 0;
+        for (int code = last; code >= first && spare == 0 && map != nullptr; --code) {
+            bool empty = true;
+            for (int i = 0; i < per_code; ++i) {
+                empty = empty && map[(code - first) * per_code + i] == NoSymbol;
+            }
+            spare = empty ? static_cast<KeyCode>(code) : 0;
+        }
+        if (map != nullptr) {
+            XFree(map);
+        }
+        if (spare != 0) {
+            KeySym both[] = {symbol, symbol};
+            XChangeKeyboardMapping(display_, spare, 2, both, 1);
+            XSync(display_, False);
+        }
+        return spare;
     }
 
     bool press_one(const std::string& chord)
@@ -226,6 +254,12 @@ const char* const KEY_CASES[] = {
     "KP_Home", "KP_Up", "KP_Prior", "KP_Left", "KP_Begin", "KP_Right", "KP_End", "KP_Down", "KP_Next", "KP_Insert",
     "KP_Delete", "KP_Enter", "KP_Add", "KP_Subtract", "KP_Multiply", "KP_Divide", "shift+KP_Enter",
     "ctrl+KP_Enter", "alt+KP_Add", "ctrl+KP_Up", "Num_Lock KP_Home KP_Up KP_Delete KP_Enter KP_Add Num_Lock",
+};
+
+// Characters that no key of the layout has, each put on a key of its own:
+// xterm sends something for each, or the key was not made.
+const char* const CHARACTER_CASES[] = {
+    "EuroSign", "U65E5", "U1F600", "Cyrillic_zhe", "alt+U65E5", "ctrl+Greek_lambda",
 };
 
 // The layouts: characters of their own (Russian, Greek), and dead keys with
@@ -372,6 +406,8 @@ TEST_F(ConsoleKeysTest, EveryKeySendsWhatXtermSends)
     write_tool(commands);
     std::vector<const char*> cases(std::begin(KEY_CASES), std::end(KEY_CASES));
     cases.insert(cases.end(), std::begin(LAYOUT_CASES), std::end(LAYOUT_CASES));
+    const std::size_t characters_from = cases.size();
+    cases.insert(cases.end(), std::begin(CHARACTER_CASES), std::end(CHARACTER_CASES));
     std::vector<std::string> xterm_cases[std::size(MODES)][std::size(LAYOUTS)];
     std::vector<std::string> console_cases[std::size(MODES)][std::size(LAYOUTS)];
     std::string console_size;
@@ -429,6 +465,7 @@ TEST_F(ConsoleKeysTest, EveryKeySendsWhatXtermSends)
             ASSERT_EQ(seen.size(), cases.size());
             ASSERT_EQ(got.size(), cases.size());
             for (std::size_t i = 0; i < cases.size(); ++i) {
+                EXPECT_TRUE(i < characters_from || !seen[i].empty()) << cases[i] << " reached xterm as nothing";
                 EXPECT_EQ(shown(got[i]), shown(seen[i]))
                     << cases[i] << ", layout " << LAYOUTS[layout][1] << (layout == 3 ? "(intl)" : "") << ", modes "
                     << shown(MODES[mode]);
