@@ -621,11 +621,11 @@ TEST_F(ConsoleKeysTest, StopThisLineEndsAHangingLineAndTheNextLineRuns)
         std::thread user([&] {
             ConsoleUser person;
             ASSERT_TRUE(person.open()) << "the console window did not appear";
-            person.text_when_shown("hanging\n");
+            person.text_when_shown("\nhanging");
             // Ctrl-C is only the terminal's interrupt: this tool ignores it.
             person.keys("ctrl+c");
             std::this_thread::sleep_for(800ms);
-            ignored = person.text_when_shown("hanging\n");
+            ignored = person.text_when_shown("\nhanging\n^C");
 
             if (c.by_menu) {
                 person.choose(100, 60, MENU_STOP, MENU_ROW);
