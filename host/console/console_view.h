@@ -1,6 +1,6 @@
 // The console's view of its terminal screen on FLTK: the cell grid drawn
 // with Xft, a scroll bar over the scrollback, selection with the mouse,
-// keys and pastes for the tool, and Ctrl-C as the break key.
+// keys and pastes for the tool, and Ctrl-Shift-K to stop the running line.
 #pragma once
 
 #include <FL/Fl_Group.H>
