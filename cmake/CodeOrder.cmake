@@ -3,94 +3,14 @@
 # *_first_code.ld.in templates). The scripts are linker scripts for GNU ld,
 # the linker GCC and Clang use here by default.
 #
-# The program's own objects are named here by their source files, each
-# link's sources all sorted into the hot ones (placed first, in this order)
-# and the cold ones (left where the linker puts them). The script's lines are
-# made from them when the build is configured, with the object paths the
-# build gives them; configuring stops when a source named here is not in the
-# link or a source of the link is named in neither list, so a new or renamed
-# file is sorted in, never left out unnoticed.
-
-set(program_first_code.ld_hot
-  host/runtime/terminate_report.cpp
-  host/startup/main.cpp
-  host/startup/standard_output.cpp
-  host/exec/elf_check.cpp
-  host/exec/exec_library.cpp
-  host/gate.cpp
-  host/exec/registry.cpp
-  host/exec/signals.cpp
-  host/dos/command_line.cpp
-  host/dos/command_runner.cpp
-  host/dos/dos_library.cpp
-  host/dos/failures.cpp
-  host/dos/tool_watch.cpp
-  src/platform/exec.cpp
-  src/ui/gadget_rules.cpp
-  src/app/main.cpp
-  src/launch/options.cpp
-  src/platform/startup.cpp
-  src/ui/toolkit/toolkit.cpp
-  src/ui/window.cpp
-  src/launch/window_observer.cpp
-)
-set(program_first_code.ld_cold
-  host/report.cpp
-  host/dos/child_process.cpp
-  host/dos/console_client.cpp
-  host/dos/end_signals.cpp
-  host/dos/leftovers.cpp
-  host/dos/line_console.cpp
-  host/dos/line_record.cpp
-  host/dos/program_search.cpp
-  host/dos/terminal.cpp
-  host/text/utf8.cpp
-  src/app/version.cpp
-  src/launch/compose.cpp
-  src/platform/dos.cpp
-  src/ui/layout.cpp
-)
-
-set(fltk_part_first_code.ld_hot
-  host/console/console_handler_library.cpp
-  host/intuisup/gadgets.cpp
-  host/intuisup/intuisup_library.cpp
-  host/intuisup/labels.cpp
-  host/intuisup/messages.cpp
-  host/intuisup/paste.cpp
-  host/intuisup/screen.cpp
-  host/intuisup/text_widget.cpp
-  host/intuisup/widgets.cpp
-  host/intuisup/window.cpp
-  host/runtime/terminate_report.cpp
-  host/fltk/activation.cpp
-  host/fltk/fltk_internals.cpp
-  host/fltk/placement.cpp
-  host/fltk/display.cpp
-  host/fltk/program_icon.cpp
-  host/fltk/toolkit_options.cpp
-  host/fltk/bevels.cpp
-  host/fltk/display_look.cpp
-  host/fltk/scale.cpp
-  host/fltk/drop_reader.cpp
-  host/fltk/selection_reader.cpp
-  host/console/output_bytes.cpp
-  host/text/utf8.cpp
-)
-set(fltk_part_first_code.ld_cold
-  host/report.cpp
-  host/console/cell_fonts.cpp
-  host/console/console_input_method.cpp
-  host/console/console_keys.cpp
-  host/console/console_menu.cpp
-  host/console/console_view.cpp
-  host/console/console_window.cpp
-  host/console/save_file.cpp
-  host/console/terminal_library.cpp
-  host/console/terminal_screen.cpp
-  host/intuisup/field_intake.cpp
-  host/intuisup/latin1.cpp
-)
+# The program's own objects are named by their source files, each link's
+# sources all sorted into the hot ones (placed first, in that order) and the
+# cold ones (left where the linker puts them): the lists LIST_hot and
+# LIST_cold for the template LIST (cmake/CodeOrderLists.cmake). The
+# script's lines are made from them when the build is configured, with the
+# object paths the build gives them; configuring stops when a source listed
+# is not in the link or a source of the link is in neither list, so a new or
+# renamed file is sorted in, never left out unnoticed.
 
 # The project's own targets whose objects `target` links: its own sources,
 # the object libraries it names and the static libraries it reaches. Each
@@ -173,17 +93,17 @@ function(kestrilon_write_code_order target list script)
   set(problems "")
   foreach(source IN LISTS ${list}_hot ${list}_cold)
     if(NOT source IN_LIST linked_sources)
-      string(APPEND problems "\n  ${source}: named in cmake/CodeOrder.cmake, not linked into ${target}")
+      string(APPEND problems "\n  ${source}: listed, not linked into ${target}")
     endif()
   endforeach()
   foreach(source IN LISTS linked_sources)
     if(NOT source IN_LIST ${list}_hot AND NOT source IN_LIST ${list}_cold)
       string(APPEND problems "\n  ${source}: linked into ${target}, in neither ${list}_hot nor ${list}_cold"
-                             " of cmake/CodeOrder.cmake (hot: run while the window is shown)")
+                             " (hot: run while the window is shown)")
     endif()
   endforeach()
   if(problems)
-    message(FATAL_ERROR "The code order of ${target} does not match its link:${problems}")
+    message(FATAL_ERROR "The code order of ${target} (cmake/CodeOrderLists.cmake) does not match its link:${problems}")
   endif()
   set(lines "")
   foreach(source IN LISTS ${list}_hot)
