@@ -63,6 +63,7 @@ set(fltk_part_first_code.ld_hot
   host/fltk/bevels.cpp
   host/fltk/display_look.cpp
   host/fltk/scale.cpp
+  host/fltk/window_manager.cpp
   host/fltk/drop_reader.cpp
   host/fltk/selection_reader.cpp
   host/console/output_bytes.cpp
@@ -79,6 +80,7 @@ set(fltk_part_first_code.ld_cold
   host/console/save_file.cpp
   host/console/terminal_library.cpp
   host/console/terminal_screen.cpp
+  host/fltk/frame_extents.cpp
   host/intuisup/field_intake.cpp
   host/intuisup/latin1.cpp
 )
