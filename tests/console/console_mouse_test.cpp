@@ -240,15 +240,11 @@ protected:
         const char* path = std::getenv("PATH");
         old_path_ = path != nullptr ? path : "";
         setenv("PATH", (folder_ + ":/usr/bin:/bin").c_str(), 1);
-        const char* home = std::getenv("HOME");
-        old_home_ = home != nullptr ? home : "";
-        setenv("HOME", folder_.c_str(), 1);
     }
 
     void TearDown() override
     {
         setenv("PATH", old_path_.c_str(), 1);
-        setenv("HOME", old_home_.c_str(), 1);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -273,7 +269,6 @@ protected:
     static Runner runner;
     std::string folder_;
     std::string old_path_;
-    std::string old_home_;
 };
 
 Runner ConsoleMouseTest::runner;
