@@ -159,23 +159,24 @@ void append_cell_text(std::string& text, const ShownCell& cell)
     }
 }
 
-// The text of a row's columns from `first` up to `end`; `joined`: of a row
-// that wrapped, whose line goes on, so that its spaces count (the cells
-// never written, as one that a wide character did not fit into, do not).
+// The text of a row's columns from `first` up to `end`, the row's trailing
+// blanks left out; `joined`: of a row that wrapped, whose line goes on, so
+// that only the cells never written count as its trailing blanks (as one
+// that a wide character did not fit into), not the spaces written.
 std::string row_text(const std::vector<ShownCell>& cells, int first, int end, bool joined = false)
 {
+    int row_end = static_cast<int>(cells.size());
+    while (row_end > 0) {
+        const ShownCell& cell = cells[static_cast<std::size_t>(row_end - 1)];
+        if (cell.width == 0 || (cell.chars[0] != 0 && (joined || cell.chars[0] != ' '))) {
+            break;
+        }
+        --row_end;
+    }
     std::string text;
-    int last = std::min(end, static_cast<int>(cells.size()));
-    first = std::max(first, 0);
-    while (joined && last > first && cells[static_cast<std::size_t>(last - 1)].chars[0] == 0
-           && cells[static_cast<std::size_t>(last - 1)].width != 0) {
-        --last;
-    }
-    for (int column = first; column < last; ++column) {
+    const int last = std::min(end, row_end);
+    for (int column = std::max(first, 0); column < last; ++column) {
         append_cell_text(text, cells[static_cast<std::size_t>(column)]);
-    }
-    while (!joined && !text.empty() && text.back() == ' ') {
-        text.pop_back();
     }
     return text;
 }

@@ -4,10 +4,10 @@
 // n = 1, 2, ... waits for the file FOLDER/go.n, writes that file's bytes to
 // the terminal (the modes a case asks for), and once the terminal has
 // answered a status request after them (so it has read them), creates
-// FOLDER/ready.n and
-// appends what the terminal sends to FOLDER/got.n until FOLDER/go.n+1
-// appears. FOLDER/stop ends it. It reads and writes /dev/tty. `terminal_recorder FOLDER size` writes
-// the size and ends.
+// FOLDER/ready.n and appends what the terminal sends to FOLDER/got.n until
+// FOLDER/go.n+1 appears. FOLDER/stop ends it. It reads and writes
+// /dev/tty, whatever its standard input is. `terminal_recorder FOLDER size`
+// writes the size and ends.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>

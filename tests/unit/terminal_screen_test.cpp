@@ -9,6 +9,7 @@
 
 #include "host/console/terminal_library.h"
 #include "host/console/terminal_screen.h"
+#include "host/console/terminal_words.h"
 
 namespace {
 
@@ -239,6 +240,53 @@ const StatusRequestCase status_request_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Terminal, StatusRequest, ::testing::ValuesIn(status_request_cases),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+struct WordCase {
+    const char* name;
+    std::string output;
+    std::size_t row;   // the cell clicked twice, among the rows shown
+    int column;
+    std::string word;
+};
+
+void PrintTo(const WordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScreenWord : public Screen, public ::testing::WithParamInterface<WordCase> {};
+
+// A word as a double click takes it: of one class of characters, over the
+// rows a line wrapped across, not over a line's end.
+TEST_P(ScreenWord, IsSelected)
+{
+    feed_terminal(screen, GetParam().output);
+    const TextSpan span = word_span(screen, GetParam().row, GetParam().column);
+    EXPECT_EQ(terminal_text(screen, span), GetParam().word);
+}
+
+const WordCase word_cases[] = {
+    {"LettersAndDigits", "say hello_42 now", 1, 6, "hello_42"},
+    {"SignsPartWords", "a path/to/file.txt", 1, 10, "file"},
+    {"EachSignIsAClassOfItsOwn", "x -- y", 1, 2, "--"},
+    {"Blanks", "a    b", 1, 3, "    "},
+    {"AccentedLetters", "ein M\xC3\xBCller da", 1, 6, "M\xC3\xBCller"},
+    {"WideCharacters", "\xE4\xB8\xAD\xE6\x96\x87 x", 1, 1, "\xE4\xB8\xAD\xE6\x96\x87"},
+    {"AcrossTheWrap", std::string(17, '-') + "wrapped", 2, 1, "wrapped"},
+    {"NotAcrossALineEnd", std::string(17, '-') + "end\r\nnext", 1, 18, "end"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, ScreenWord, ::testing::ValuesIn(word_cases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(Screen, ALineIsAllTheRowsItWrappedOver)
+{
+    feed_terminal(screen, "before\r\n" + std::string(45, 'l') + "\r\nafter");
+    const TextSpan span = line_span(screen, 3);
+    EXPECT_EQ(span.first_row, 2u);
+    EXPECT_EQ(span.last_row, 4u);
+    EXPECT_EQ(terminal_text(screen, span), std::string(45, 'l'));
+}
 
 TEST_F(Screen, ATallerScreenTakesItsRowsBack)
 {
