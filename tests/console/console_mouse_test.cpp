@@ -190,6 +190,17 @@ public:
     }
 
     std::string primary() { return read_selection(display_, "PRIMARY"); }
+    // The primary selection once it is `expected`, or as it is after a few
+    // seconds (the console takes it as it handles the button's release).
+    std::string primary_when(const std::string& expected)
+    {
+        std::string text;
+        wait_until([&] {
+            text = primary();
+            return text == expected;
+        });
+        return text;
+    }
     std::string clipboard() { return read_clipboard(display_); }
     void request_close(Window window) { send_close_request(display_, window); }
 
@@ -197,22 +208,22 @@ private:
     Display* display_;
 };
 
-// What the recorder in `folder` got in round `round` once nothing more
-// comes (or `expected` has come).
-std::string recorded(const std::string& folder, int round, const std::string& expected = {})
+// A key pressed after the pointer's actions: once the recorder has got its
+// letter, it has got all that the actions sent before it, however slowly
+// the terminal goes (no report ends with this byte).
+constexpr const char* LAST_KEY = "z";
+
+// What the recorder in `folder` got in round `round`, up to LAST_KEY.
+std::string recorded(const std::string& folder, int round)
 {
     const std::string path = folder + "/got." + std::to_string(round);
-    std::string got = file_text(path);
-    const auto end = std::chrono::steady_clock::now() + 3s;
-    while (std::chrono::steady_clock::now() < end && (expected.empty() || got != expected)) {
-        std::this_thread::sleep_for(expected.empty() ? 200ms : 20ms);
-        const std::string now = file_text(path);
-        if (expected.empty() && now == got) {
-            break;
-        }
-        got = now;
-    }
-    return got;
+    std::string got;
+    wait_until([&] {
+        got = file_text(path);
+        return got.ends_with(LAST_KEY);
+    });
+    EXPECT_TRUE(got.ends_with(LAST_KEY)) << "the last key did not come: " << shown(got);
+    return got.substr(0, got.size() - (got.ends_with(LAST_KEY) ? 1 : 0));
 }
 
 // Starts round `round` of the recorder in `folder` with `modes` written to
@@ -319,19 +330,18 @@ const MouseCase mouse_cases[] = {
 
 constexpr const char* NO_MODES = "\x1B[?9l\x1B[?1000l\x1B[?1002l\x1B[?1003l\x1B[?1004l\x1B[?1005l\x1B[?1006l\x1B[?1015l";
 
-// Every case in turn, in one terminal's window: what its recorder got,
-// waited for until it is `expected` (when given) or nothing more comes.
-std::vector<std::string> play_cases(Person& person, Window window, const Grid& grid, const std::string& folder,
-                                    const std::vector<std::string>& expected = {})
+// Every case in turn, in one terminal's window: what its recorder got.
+std::vector<std::string> play_cases(Person& person, Window window, const Grid& grid, const std::string& folder)
 {
     std::vector<std::string> got;
     person.focus(window);
     int round = 0;
     for (const MouseCase& c : mouse_cases) {
-        EXPECT_TRUE(start_round(folder, round + 1, std::string(NO_MODES) + c.modes)) << c.name;
-        person.act(window, grid, c.actions);
-        got.push_back(recorded(folder, round + 1, expected.size() > got.size() ? expected[got.size()] : std::string()));
         ++round;
+        EXPECT_TRUE(start_round(folder, round, std::string(NO_MODES) + c.modes)) << c.name;
+        person.act(window, grid, c.actions);
+        person.keys(window, LAST_KEY);
+        got.push_back(recorded(folder, round));
     }
     write_file(folder + "/stop", "");
     return got;
@@ -364,7 +374,7 @@ TEST_F(ConsoleMouseTest, TellsAToolOfTheMouseAsXtermDoes)
             kill(xterm, SIGKILL);
             wait_for_exit(xterm, 5s);
         }
-        from_console = play_cases(person, console, grid, in_console, from_xterm);
+        from_console = play_cases(person, console, grid, in_console);
     });
     run("Kestrilon -1 >CON:0/0/1000/200/KestrilonGUI");
     user.join();
@@ -387,7 +397,7 @@ TEST_F(ConsoleMouseTest, VimMovesItsCursorToAClick)
     const std::string text = folder_ + "/text.txt";
     write_file(text, "line one\nline two\nline three\n");
     const std::string size = folder("size");
-    write_tool(RECORDER + " " + size + " size\nvim.tiny -u NONE -i NONE -N -c 'set mouse=a' " + text + " </dev/tty\n");
+    write_tool(RECORDER + " " + size + " size\nvim.tiny -u NONE -i NONE -N --cmd 'set mouse=a' " + text + " </dev/tty\n");
     std::thread user([&] {
         Person person;
         ASSERT_TRUE(person.connected());
@@ -457,7 +467,7 @@ TEST_F(ConsoleMouseTest, ClicksSelectWordsLinesAndWrappedLines)
         for (const Selected& selection : selections) {
             person.act(console, grid, selection.actions);
             // The pointer moves to the next place first: its first click is a first one again.
-            got.push_back(person.primary());
+            got.push_back(person.primary_when(selection.text));
         }
         // Pressed at the start of "second", let go after it, with one move between.
         const int top = grid.y(2);
@@ -467,7 +477,7 @@ TEST_F(ConsoleMouseTest, ClicksSelectWordsLinesAndWrappedLines)
                            "mousemove", "--window", std::to_string(console), edge(6), std::to_string(top), "mouseup",
                            "1"}),
                   0);
-        quick = person.primary();
+        quick = person.primary_when("second");
         EXPECT_EQ(xdotool_click(XvfbSuite::server->display(), console, 100, 60, 3), 0);
         std::this_thread::sleep_for(300ms);
         EXPECT_EQ(xdotool_click(XvfbSuite::server->display(), console, 120, 60 + MENU_ROW / 2 + MENU_SAVE * MENU_ROW, 1), 0);
@@ -494,10 +504,10 @@ TEST_F(ConsoleMouseTest, ClicksSelectWordsLinesAndWrappedLines)
 
 // The line at the view's top, by the user's way: three clicks (with Shift,
 // which selects also while the tool asks for the mouse).
-std::string top_line(Person& person, Window console, const Grid& grid)
+std::string top_line(Person& person, Window console, const Grid& grid, int expected)
 {
     person.act(console, grid, "hold shift move 0 1 click 1 click 1 click 1 let shift");
-    return person.primary();
+    return person.primary_when(std::to_string(expected) + "\n");
 }
 
 TEST_F(ConsoleMouseTest, TheWheelScrollsBackUnlessAToolAsksForTheMouse)
@@ -516,18 +526,20 @@ TEST_F(ConsoleMouseTest, TheWheelScrollsBackUnlessAToolAsksForTheMouse)
         ASSERT_NE(console, 0u) << "the console window did not appear";
         ASSERT_TRUE(wait_until([&] { return exists(recorder + "/size"); }));
         grid = console_grid(recorder);
-        at_end = top_line(person, console, grid);
+        // 100 lines and the cursor's row below them: the view shows the last rows.
+        const int last_top = 101 - grid.rows + 1;
+        at_end = top_line(person, console, grid, last_top);
         person.act(console, grid, "move 2 2 click 4 click 4");
-        scrolled = top_line(person, console, grid);
+        scrolled = top_line(person, console, grid, last_top - 6);
         EXPECT_TRUE(start_round(recorder, 1, "\x1B[?1000h"));
         person.act(console, grid, "move 2 2 click 4 click 4");
-        asked = top_line(person, console, grid);
+        asked = top_line(person, console, grid, last_top - 6);
+        person.keys(console, LAST_KEY);
         told = recorded(recorder, 1);
         write_file(recorder + "/stop", "");
     });
     run("Kestrilon -1 >CON:0/0/640/250/KestrilonGUI");
     user.join();
-    // 100 lines and the cursor's row below them: the view shows the last rows.
     EXPECT_EQ(at_end, std::to_string(101 - grid.rows + 1) + "\n");
     EXPECT_EQ(scrolled, std::to_string(101 - grid.rows + 1 - 6) + "\n");
     EXPECT_EQ(asked, scrolled);
