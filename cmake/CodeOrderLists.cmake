@@ -79,7 +79,9 @@ set(fltk_part_first_code.ld_cold
   host/console/console_window.cpp
   host/console/save_file.cpp
   host/console/terminal_library.cpp
+  host/console/terminal_mouse.cpp
   host/console/terminal_screen.cpp
+  host/console/terminal_words.cpp
   host/fltk/frame_extents.cpp
   host/intuisup/field_intake.cpp
   host/intuisup/latin1.cpp
