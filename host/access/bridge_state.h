@@ -2,6 +2,7 @@
 // told the bus of it, from which the events are found.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ struct Bridge {
     AccessWorld world;
     std::uint32_t next_console = 1;
     Seen seen;
-    bool output_timer = false;           // a console text event is due shortly
+    bool output_due = false;             // a console's text event is due at output_at
+    std::chrono::steady_clock::time_point output_at{};
 };
 
 Bridge& bridge();

@@ -4,6 +4,7 @@
 #include <FL/Fl_Input.H>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "host/access/message_io.h"
@@ -19,8 +20,10 @@ constexpr const char* WINDOW_EVENTS = "org.a11y.atspi.Event.Window";
 constexpr const char* FOCUS_EVENTS = "org.a11y.atspi.Event.Focus";
 
 // A console's text is told at most this often: a flood of output is one
-// event per interval with what it added, not one per cell.
-constexpr double OUTPUT_SECONDS = 0.1;
+// event per interval with what it added, not one per cell. The output is
+// read in FLTK's event handling, which comes back before each wait at
+// least as often.
+constexpr auto OUTPUT_INTERVAL = std::chrono::milliseconds(100);
 // What one text event carries of a console's new text at most: its end,
 // the lines a screen reader speaks.
 constexpr std::size_t OUTPUT_EVENT_CHARS = 4096;
@@ -181,10 +184,9 @@ void console_text_now(const AccessWorld& world, std::uint32_t number, std::u32st
         std::min(decode_text(terminal_text(screen, before_cursor)).size(), text.size()));
 }
 
-void send_console_text(void* data)
+void send_console_text(Bridge& bridge)
 {
-    Bridge& bridge = *static_cast<Bridge*>(data);
-    bridge.output_timer = false;
+    bridge.output_due = false;
     for (ConsoleSeen& seen : bridge.seen.consoles) {
         if (!seen.output_due) {
             continue;
@@ -231,6 +233,9 @@ void note_everything(Bridge& bridge)
 
 void send_changes(Bridge& bridge)
 {
+    if (bridge.output_due && std::chrono::steady_clock::now() >= bridge.output_at) {
+        send_console_text(bridge);
+    }
     const AccessWorld& world = bridge.world;
     Seen& seen = bridge.seen;
     if (seen.frame_present && world.main != nullptr && world.main->shown != nullptr &&
@@ -273,8 +278,11 @@ void send_frame_added(Bridge& bridge, const Node& frame)
     }
     // A console's text so far is told as it is inserted, so that a new
     // console (the failure summary among them) is read as it opens.
+    // Its activation and focus are told with the next changes.
     ConsoleSeen seen;
     seen.number = frame.console;
+    seen.frame = node_states(bridge.world, frame) & ~state_bit(STATE_ACTIVE);
+    seen.terminal = node_states(bridge.world, {NodeKind::TERMINAL, 0, 0, frame.console}) & ~state_bit(STATE_FOCUSED);
     bridge.seen.consoles.push_back(seen);
     note_console_output(bridge, frame.console);
 }
@@ -304,14 +312,14 @@ void note_console_output(Bridge& bridge, std::uint32_t number)
         return;
     }
     seen->output_due = true;
-    if (!bridge.output_timer) {
-        bridge.output_timer = true;
-        Fl::add_timeout(OUTPUT_SECONDS, send_console_text, &bridge);
+    if (!bridge.output_due) {
+        bridge.output_due = true;
+        bridge.output_at = std::chrono::steady_clock::now() + OUTPUT_INTERVAL;
     }
+
 }
 
 void stop_text_events(Bridge& bridge)
 {
-    Fl::remove_timeout(send_console_text, &bridge);
-    bridge.output_timer = false;
+    bridge.output_due = false;
 }

@@ -14,7 +14,8 @@ void send_changes(Bridge& bridge);
 // A window's object came or went among the program's children.
 void send_frame_added(Bridge& bridge, const Node& frame);
 void send_frame_removed(Bridge& bridge, const Node& frame, int index);
-// The console's text grew: its text event follows within a short while.
+// The console's text grew: its text event follows within a short while,
+// told by send_changes.
 void note_console_output(Bridge& bridge, std::uint32_t number);
 // No more text events are due: the bus has gone.
 void stop_text_events(Bridge& bridge);
