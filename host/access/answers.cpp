@@ -1,8 +1,5 @@
 #include "host/access/answers.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Input.H>
-
 #include <cstring>
 
 #include "host/access/acting.h"

@@ -8,6 +8,7 @@
 #include "host/access/bus_discovery.h"
 #include "host/access/events.h"
 #include "host/access/message_io.h"
+#include "host/access/status_watch.h"
 #include "host/report.h"
 
 // The bridge lives in the program's one thread: the buses' sockets are
@@ -50,13 +51,6 @@ int fd_of(DBusConnection* connection)
     return fd;
 }
 
-void forget_session(Bridge& bridge)
-{
-    Fl::remove_fd(fd_of(bridge.session));
-    close_bus(bridge.session);
-    bridge.session = nullptr;
-}
-
 void on_bus_readable(FL_SOCKET, void* data)
 {
     Bridge& bridge = *static_cast<Bridge*>(data);
@@ -89,62 +83,34 @@ DBusHandlerResult on_bus_message(DBusConnection*, DBusMessage* message, void* da
                                                              : DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
 }
 
-// IsEnabled in a PropertiesChanged of org.a11y.Status, if it is there.
-bool enabled_in(DBusMessage* message, bool& enabled)
+void connect_when_enabled(Bridge& bridge)
 {
-    DBusMessageIter iter;
-    if (dbus().dbus_message_iter_init(message, &iter) == FALSE || !dbus().dbus_message_iter_next(&iter) ||
-        dbus().dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_ARRAY) {
-        return false;
+    std::string why;
+    std::string address = root_window_bus_address();
+    if (address.empty()) {
+        address = ask_bus_address(bridge.status, why);
     }
-    DBusMessageIter entries;
-    dbus().dbus_message_iter_recurse(&iter, &entries);
-    for (; dbus().dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY;
-         dbus().dbus_message_iter_next(&entries)) {
-        DBusMessageIter entry;
-        dbus().dbus_message_iter_recurse(&entries, &entry);
-        const char* key = nullptr;
-        dbus().dbus_message_iter_get_basic(&entry, &key);
-        dbus().dbus_message_iter_next(&entry);
-        if (key != nullptr && std::string(key) == "IsEnabled") {
-            return read_variant_bool(entry, enabled);
-        }
+    if (address.empty()) {
+        say("the accessibility bus cannot be found: " + why);
+    } else if (load_dbus_library()) {
+        connect_accessibility(bridge, address);
     }
-    return false;
 }
 
 // The session bus says when an assistive tool is turned on or off.
-DBusHandlerResult on_session_message(DBusConnection*, DBusMessage* message, void* data)
+void on_status_readable(FL_SOCKET socket, void* data)
 {
     Bridge& bridge = *static_cast<Bridge*>(data);
     bool enabled = false;
-    if (!dbus().dbus_message_is_signal(message, "org.freedesktop.DBus.Properties", "PropertiesChanged") ||
-        !enabled_in(message, enabled)) {
-        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
-    }
-    if (enabled && bridge.bus == nullptr) {
-        std::string why;
-        std::string address = root_window_bus_address();
-        if (address.empty()) {
-            address = ask_bus_address(bridge.session, why);
+    if (read_status_change(bridge.status, enabled)) {
+        if (enabled && bridge.bus == nullptr) {
+            connect_when_enabled(bridge);
+        } else if (!enabled && bridge.bus != nullptr) {
+            disconnect_accessibility(bridge);
         }
-        if (address.empty()) {
-            say("the accessibility bus cannot be found: " + why);
-        } else {
-            connect_accessibility(bridge, address);
-        }
-    } else if (!enabled && bridge.bus != nullptr) {
-        disconnect_accessibility(bridge);
     }
-    return DBUS_HANDLER_RESULT_HANDLED;
-}
-
-void on_session_readable(FL_SOCKET, void* data)
-{
-    Bridge& bridge = *static_cast<Bridge*>(data);
-    pump(bridge.session);
-    if (bridge.session != nullptr && !connected(bridge.session)) {
-        forget_session(bridge);
+    if (bridge.status.socket < 0) {
+        Fl::remove_fd(socket);
     }
 }
 
@@ -216,50 +182,25 @@ void disconnect_accessibility(Bridge& bridge)
 }
 
 // With a session bus, its org.a11y.Status says whether a tool is on, and
-// is watched for it to be turned on or off. Without one, a bus published on
-// the root window is taken for a sign that one may be.
+// is watched for it to be turned on or off. Without one (or without the
+// accessibility bus's launcher on it), a bus published on the root window
+// is taken for a sign that one may be.
 void look_for_tool(Bridge& bridge)
 {
     const std::string session = session_bus_address();
-    const std::string published = session.empty() ? root_window_bus_address() : "";
-    if (session.empty() && published.empty()) {
-        return;
-    }
-    if (!load_dbus_library()) {
-        return;
-    }
-    if (session.empty()) {
-        connect_accessibility(bridge, published);
-        return;
-    }
     std::string why;
-    bridge.session = open_bus(session, why);
-    if (bridge.session == nullptr) {
-        say("the session bus cannot be reached: " + why);
-        return;
-    }
     bool enabled = false;
-    if (!ask_enabled(bridge.session, enabled, why)) {
-        // No launcher on this bus: no assistive tool can be on.
-        forget_session(bridge);
+    if (!session.empty() && open_status_watch(bridge.status, session, enabled, why)) {
+        Fl::add_fd(bridge.status.socket, FL_READ, on_status_readable, &bridge);
+        if (enabled) {
+            connect_when_enabled(bridge);
+        }
         return;
     }
-    dbus().dbus_connection_add_filter(bridge.session, on_session_message, &bridge, nullptr);
-    dbus().dbus_bus_add_match(bridge.session, STATUS_MATCH, nullptr);
-    dbus().dbus_connection_flush(bridge.session);
-    Fl::add_fd(fd_of(bridge.session), FL_READ, on_session_readable, &bridge);
-    if (!enabled) {
-        return;
+    const std::string published = root_window_bus_address();
+    if (!published.empty() && load_dbus_library()) {
+        connect_accessibility(bridge, published);
     }
-    std::string address = root_window_bus_address();
-    if (address.empty()) {
-        address = ask_bus_address(bridge.session, why);
-    }
-    if (address.empty()) {
-        say("the accessibility bus cannot be found: " + why);
-        return;
-    }
-    connect_accessibility(bridge, address);
 }
 
 }  // namespace
@@ -300,7 +241,7 @@ void access_console_opened(ConsoleWindow& console)
 {
     Bridge& bridge = the_bridge;
     // Kept from when a tool may be turned on, so that it finds the consoles already open.
-    if (bridge.bus == nullptr && bridge.session == nullptr) {
+    if (bridge.bus == nullptr && bridge.status.socket < 0) {
         return;
     }
     const std::uint32_t number = bridge.next_console++;

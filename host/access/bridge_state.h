@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/access/dbus_library.h"
+#include "host/access/status_watch.h"
 #include "host/access/tree.h"
 
 // What an object looked like when the bus last heard of it.
@@ -36,7 +37,7 @@ struct Seen {
 
 struct Bridge {
     bool looked = false;                 // the first window made the bridge look for a tool
-    DBusConnection* session = nullptr;   // the session bus, told when accessibility is turned on or off
+    StatusWatch status;                  // the session bus, told when accessibility is turned on or off
     DBusConnection* bus = nullptr;       // the accessibility bus, while a tool is on
     std::string name;                    // the program's unique name there
     std::string desktop_name = "org.a11y.atspi.Registry";   // the registry's desktop, the root's parent

@@ -9,29 +9,9 @@
 
 namespace {
 
-constexpr const char* BUS_NAME = "org.a11y.Bus";
-constexpr const char* BUS_PATH = "/org/a11y/bus";
-// The session bus and the launcher answer at once; the launcher starting the
-// accessibility bus takes longer.
-constexpr int ANSWER_MS = 3000;
-
 std::string error_text(const DBusError& error)
 {
     return std::string(error.message != nullptr ? error.message : "no reason given");
-}
-
-// The reply to a call on org.a11y.Bus, or null with the reason.
-DBusMessage* call_bus(DBusConnection* session, DBusMessage* call, std::string& why)
-{
-    DBusError error;
-    dbus().dbus_error_init(&error);
-    DBusMessage* reply = dbus().dbus_connection_send_with_reply_and_block(session, call, ANSWER_MS, &error);
-    dbus().dbus_message_unref(call);
-    if (reply == nullptr) {
-        why = error_text(error);
-        dbus().dbus_error_free(&error);
-    }
-    return reply;
 }
 
 }  // namespace
@@ -85,41 +65,4 @@ void close_bus(DBusConnection* connection)
 {
     dbus().dbus_connection_close(connection);
     dbus().dbus_connection_unref(connection);
-}
-
-bool ask_enabled(DBusConnection* session, bool& enabled, std::string& why)
-{
-    DBusMessage* call = dbus().dbus_message_new_method_call(BUS_NAME, BUS_PATH, "org.freedesktop.DBus.Properties",
-                                                            "Get");
-    DBusMessageIter args;
-    dbus().dbus_message_iter_init_append(call, &args);
-    put_string(args, "org.a11y.Status");
-    put_string(args, "IsEnabled");
-    DBusMessage* reply = call_bus(session, call, why);
-    if (reply == nullptr) {
-        return false;
-    }
-    DBusMessageIter iter;
-    const bool read = dbus().dbus_message_iter_init(reply, &iter) != FALSE && read_variant_bool(iter, enabled);
-    dbus().dbus_message_unref(reply);
-    if (!read) {
-        why = "org.a11y.Status.IsEnabled is not a boolean";
-    }
-    return read;
-}
-
-std::string ask_bus_address(DBusConnection* session, std::string& why)
-{
-    DBusMessage* reply =
-        call_bus(session, dbus().dbus_message_new_method_call(BUS_NAME, BUS_PATH, BUS_NAME, "GetAddress"), why);
-    if (reply == nullptr) {
-        return "";
-    }
-    std::string address;
-    ArgReader reader(reply);
-    if (!reader.string(address) || address.empty()) {
-        why = "org.a11y.Bus gave no address";
-    }
-    dbus().dbus_message_unref(reply);
-    return address;
 }

@@ -1,7 +1,6 @@
-// Finding the accessibility bus as desktops publish it: the session bus's
-// org.a11y.Bus (its Status.IsEnabled says whether an assistive tool is on,
-// GetAddress where the bus is), and the AT_SPI_BUS property on the X root
-// window that the bus's launcher sets.
+// Finding the accessibility bus as desktops publish it: the AT_SPI_BUS
+// property on the X root window that the bus's launcher sets (the session
+// bus's org.a11y.Bus is status_watch.h's), and connecting to a bus.
 #pragma once
 
 #include <string>
@@ -17,14 +16,3 @@ std::string root_window_bus_address();
 // the reason in `why` when it cannot be had.
 DBusConnection* open_bus(const std::string& address, std::string& why);
 void close_bus(DBusConnection* connection);
-
-// org.a11y.Status.IsEnabled; false when the session bus has no org.a11y.Bus
-// (no launcher installed), which `why` then says.
-bool ask_enabled(DBusConnection* session, bool& enabled, std::string& why);
-// org.a11y.Bus.GetAddress, which starts the accessibility bus when it is not running.
-std::string ask_bus_address(DBusConnection* session, std::string& why);
-
-// The rule that brings org.a11y.Status's changes on the session bus.
-constexpr const char* STATUS_MATCH =
-    "type='signal',sender='org.a11y.Bus',path='/org/a11y/bus',"
-    "interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',arg0='org.a11y.Status'";

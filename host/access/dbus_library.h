@@ -7,11 +7,11 @@
 #include <dbus/dbus.h>
 
 #define DBUS_CALLS(CALL)                                                                                  \
-    CALL(dbus_error_init) CALL(dbus_error_free) CALL(dbus_error_is_set) CALL(dbus_connection_open_private) \
+    CALL(dbus_error_init) CALL(dbus_error_free) CALL(dbus_connection_open_private) \
     CALL(dbus_bus_register) CALL(dbus_bus_get_unique_name) CALL(dbus_bus_add_match)                       \
     CALL(dbus_connection_close) CALL(dbus_connection_unref) CALL(dbus_connection_get_unix_fd)             \
     CALL(dbus_connection_read_write) CALL(dbus_connection_dispatch) CALL(dbus_connection_flush)           \
-    CALL(dbus_connection_get_dispatch_status) CALL(dbus_connection_get_is_connected)                      \
+    CALL(dbus_connection_get_is_connected)                      \
     CALL(dbus_connection_send) CALL(dbus_connection_send_with_reply_and_block)                            \
     CALL(dbus_connection_add_filter) CALL(dbus_message_new_method_call) CALL(dbus_message_new_method_return) \
     CALL(dbus_message_new_error) CALL(dbus_message_new_signal) CALL(dbus_message_unref)                   \

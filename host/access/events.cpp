@@ -1,6 +1,5 @@
 #include "host/access/events.h"
 
-#include <FL/Fl.H>
 #include <FL/Fl_Input.H>
 
 #include <algorithm>

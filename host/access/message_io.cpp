@@ -66,14 +66,6 @@ void put_variant_int(DBusMessageIter& into, std::int32_t value)
     close_container(into, inner);
 }
 
-void put_variant_bool(DBusMessageIter& into, bool value)
-{
-    DBusMessageIter inner;
-    open_container(into, DBUS_TYPE_VARIANT, "b", inner);
-    put_bool(inner, value);
-    close_container(into, inner);
-}
-
 void put_variant_reference(DBusMessageIter& into, const std::string& bus_name, const std::string& path)
 {
     DBusMessageIter inner;
@@ -135,16 +127,6 @@ bool ArgReader::string(std::string& value)
         return false;
     }
     value = v;
-    return true;
-}
-
-bool ArgReader::boolean(bool& value)
-{
-    dbus_bool_t v = FALSE;
-    if (!take_basic(*this, DBUS_TYPE_BOOLEAN, &v)) {
-        return false;
-    }
-    value = v != FALSE;
     return true;
 }
 

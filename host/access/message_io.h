@@ -18,10 +18,9 @@ void put_double(DBusMessageIter& into, double value);
 void put_reference(DBusMessageIter& into, const std::string& bus_name, const std::string& path);
 void open_container(DBusMessageIter& into, int type, const char* signature, DBusMessageIter& inner);
 void close_container(DBusMessageIter& into, DBusMessageIter& inner);
-// A variant holding one basic value of `type` (DBUS_TYPE_STRING, _INT32, _BOOLEAN).
+// A variant holding one value.
 void put_variant_string(DBusMessageIter& into, const std::string& text);
 void put_variant_int(DBusMessageIter& into, std::int32_t value);
-void put_variant_bool(DBusMessageIter& into, bool value);
 void put_variant_reference(DBusMessageIter& into, const std::string& bus_name, const std::string& path);
 // An empty a{sv}, the properties that every event carries.
 void put_empty_properties(DBusMessageIter& into);
@@ -33,7 +32,6 @@ struct ArgReader {
     bool int32(std::int32_t& value);
     bool uint32(std::uint32_t& value);
     bool string(std::string& value);
-    bool boolean(bool& value);
 
     DBusMessageIter iter;
     bool has_args;

@@ -474,7 +474,7 @@ def loaded_dbus(process):
 
 
 def case_switch():
-    """IsEnabled followed while running; the root window's bus; no D-Bus without a bus."""
+    """IsEnabled followed while running; the root window's bus; no D-Bus library while no tool is on."""
     desk = Desk()
     try:
         set_enabled(False)
@@ -482,6 +482,7 @@ def case_switch():
         check(run([PROBE, "pixels", MAIN_TITLE]) != "", "the window is shown")
         pump(1)
         check(application(process) is None, "not on the bus while accessibility is off")
+        check(not loaded_dbus(process), "no D-Bus library while accessibility is off")
         set_enabled(True)
         check(find_application(process, 3) is not None, "on the bus once it is turned on")
         set_enabled(False)
