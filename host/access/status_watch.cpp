@@ -336,8 +336,9 @@ bool unescape(const std::string& value, std::string& text)
     return true;
 }
 
-// The socket address of the first unix: entry of a D-Bus address list.
-bool socket_address(const std::string& addresses, sockaddr_un& where, socklen_t& length)
+}  // namespace
+
+bool bus_socket_address(const std::string& addresses, sockaddr_un& where, socklen_t& length)
 {
     std::size_t start = 0;
     while (start < addresses.size()) {
@@ -369,6 +370,8 @@ bool socket_address(const std::string& addresses, sockaddr_un& where, socklen_t&
     }
     return false;
 }
+
+namespace {
 
 std::string hex(const std::string& text)
 {
@@ -403,7 +406,7 @@ bool open_status_watch(StatusWatch& watch, const std::string& address, bool& ena
 {
     sockaddr_un where{};
     socklen_t length = 0;
-    if (!socket_address(address, where, length)) {
+    if (!bus_socket_address(address, where, length)) {
         why = "the session bus's address " + address + " is no unix socket";
         return false;
     }

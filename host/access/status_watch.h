@@ -9,6 +9,9 @@
 // is on. Only unix: socket addresses (path and abstract) are spoken.
 #pragma once
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <string>
 
 struct StatusWatch {
@@ -33,3 +36,8 @@ bool read_status_change(StatusWatch& watch, bool& enabled);
 // org.a11y.Bus.GetAddress, which starts the accessibility bus when it is not
 // running; empty, with `why`, when there is no answer.
 std::string ask_bus_address(StatusWatch& watch, std::string& why);
+
+// The socket of the first unix: entry (path= or abstract=, %-escapes undone)
+// of a D-Bus address list such as "unix:path=/run/user/1000/bus"; false
+// when it has none.
+bool bus_socket_address(const std::string& addresses, sockaddr_un& where, socklen_t& length);

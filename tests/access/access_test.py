@@ -337,7 +337,10 @@ def edit_and_toggle(frame):
     check(not suffix.queryEditableText().setTextContents("abc") and text(suffix) == before,
           "greyed Suffix takes no text")
     check(not do_action(gadget_named(frame, "list")), "the greyed image list takes no action")
-    check(field.queryEditableText().setTextContents("Work:dir with space"), "file/dir takes a folder")
+    editable = field.queryEditableText()
+    check(editable.setTextContents("dir with space") and editable.insertText(0, "Work:", 5), "inserted in front")
+    check(editable.insertText(9, "!!", 2) and editable.deleteText(9, 11), "inserted and deleted again")
+    check(text(field) == "Work:dir with space", "file/dir holds the edited text: %r" % text(field))
     subdirs = gadget_named(frame, "all subdirs")
     check(do_action(subdirs) and pyatspi.STATE_CHECKED not in states(subdirs), "all subdirs toggled off")
 
@@ -434,7 +437,7 @@ def case_console():
     """A console is a terminal whose text (screen and scrollback) is read; new output is told."""
     desk = Desk()
     set_enabled(True)
-    events = Events("object:text-changed", "object:children-changed", "object:state-changed:busy")
+    events = Events("object:text-changed", "object:children-changed", "object:state-changed:busy", "window:")
     desk.scanner("seq 1 40; sleep 3")
     process = desk.start()
     try:
@@ -449,6 +452,9 @@ def case_console():
         check(shown.startswith("Kestrilon -1") and "scanner says hello\n1\n2\n" in shown,
               "the command line and the scrolled-off lines are in the text")
         check(terminal.queryText().characterCount == len(shown), "the character count")
+        check(terminal.queryText().caretOffset >= shown.index("\n40") + 3, "the caret after the output")
+        check(events.wait("window:activate", CONSOLE_TITLE), "the console told active")
+        check(events.wait("window:deactivate", MAIN_TITLE), "the main window told inactive")
         check(events.wait("object:children-changed:add", "KestrilonGUI"), "the new console told")
         check(events.wait("object:state-changed:busy", MAIN_TITLE, 1), "the window told busy")
         check(wait_for(lambda: any(t == "object:text-changed:insert" and n == CONSOLE_TITLE and "40" in a
