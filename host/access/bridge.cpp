@@ -97,20 +97,39 @@ void connect_when_enabled(Bridge& bridge)
     }
 }
 
-// The session bus says when an assistive tool is turned on or off.
+// A bus published on the root window, without a session bus that speaks
+// of accessibility, is taken for a sign that a tool may be on.
+void connect_to_published(Bridge& bridge)
+{
+    const std::string published = root_window_bus_address();
+    if (!published.empty() && load_dbus_library()) {
+        connect_accessibility(bridge, published);
+    }
+}
+
+// The session bus says whether an assistive tool is on, and when it is
+// turned on or off.
 void on_status_readable(FL_SOCKET socket, void* data)
 {
     Bridge& bridge = *static_cast<Bridge*>(data);
+    const bool answered = bridge.status.get_serial == 0;
     bool enabled = false;
-    if (read_status_change(bridge.status, enabled)) {
+    switch (read_status(bridge.status, enabled)) {
+    case StatusNews::CHANGED:
         if (enabled && bridge.bus == nullptr) {
             connect_when_enabled(bridge);
         } else if (!enabled && bridge.bus != nullptr) {
             disconnect_accessibility(bridge);
         }
-    }
-    if (bridge.status.socket < 0) {
+        break;
+    case StatusNews::GONE:
         Fl::remove_fd(socket);
+        if (!answered && bridge.bus == nullptr) {
+            connect_to_published(bridge);
+        }
+        break;
+    case StatusNews::NOTHING:
+        break;
     }
 }
 
@@ -181,26 +200,17 @@ void disconnect_accessibility(Bridge& bridge)
     bridge.bus = nullptr;
 }
 
-// With a session bus, its org.a11y.Status says whether a tool is on, and
-// is watched for it to be turned on or off. Without one (or without the
-// accessibility bus's launcher on it), a bus published on the root window
-// is taken for a sign that one may be.
+// With a session bus, its org.a11y.Status says whether a tool is on; its
+// answer comes to on_status_readable, and nothing waits for it.
 void look_for_tool(Bridge& bridge)
 {
     const std::string session = session_bus_address();
     std::string why;
-    bool enabled = false;
-    if (!session.empty() && open_status_watch(bridge.status, session, enabled, why)) {
+    if (!session.empty() && open_status_watch(bridge.status, session, why)) {
         Fl::add_fd(bridge.status.socket, FL_READ, on_status_readable, &bridge);
-        if (enabled) {
-            connect_when_enabled(bridge);
-        }
         return;
     }
-    const std::string published = root_window_bus_address();
-    if (!published.empty() && load_dbus_library()) {
-        connect_accessibility(bridge, published);
-    }
+    connect_to_published(bridge);
 }
 
 }  // namespace

@@ -384,25 +384,26 @@ std::string hex(const std::string& text)
     return out;
 }
 
-// EXTERNAL authentication: the bus knows the user from the socket.
-bool authenticate(StatusWatch& watch)
+// The bus's answer to the authentication, the line before its messages:
+// false when it refused.
+bool take_auth_answer(StatusWatch& watch, bool& refused)
 {
-    if (!send_all(watch.socket, std::string(1, '\0') + "AUTH EXTERNAL " + hex(std::to_string(getuid())) + "\r\n")) {
+    const std::size_t line_end = watch.input.find("\r\n");
+    if (line_end == std::string::npos) {
         return false;
     }
-    for (int waited = 0; watch.input.find("\r\n") == std::string::npos && waited < ANSWER_MS; waited += 10) {
-        if (!read_some(watch, 10)) {
-            return false;
-        }
-    }
-    const bool accepted = watch.input.rfind("OK ", 0) == 0 && watch.input.find("\r\n") != std::string::npos;
-    watch.input.clear();
-    return accepted && send_all(watch.socket, "BEGIN\r\n");
+    refused = watch.input.rfind("OK ", 0) != 0;
+    watch.input.erase(0, line_end + 2);
+    watch.authenticated = !refused;
+    return true;
 }
 
 }  // namespace
 
-bool open_status_watch(StatusWatch& watch, const std::string& address, bool& enabled, std::string& why)
+// EXTERNAL authentication (the bus knows the user from the socket), BEGIN
+// and the first messages go at once, without waiting for the answers, as
+// the protocol allows: opening the watch never waits for the bus.
+bool open_status_watch(StatusWatch& watch, const std::string& address, std::string& why)
 {
     sockaddr_un where{};
     socklen_t length = 0;
@@ -412,7 +413,8 @@ bool open_status_watch(StatusWatch& watch, const std::string& address, bool& ena
     }
     watch.socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (watch.socket < 0 || connect(watch.socket, reinterpret_cast<const sockaddr*>(&where), length) != 0 ||
-        !authenticate(watch)) {
+        !send_all(watch.socket, std::string(1, '\0') + "AUTH EXTERNAL " + hex(std::to_string(getuid())) +
+                                    "\r\nBEGIN\r\n")) {
         why = std::string("the session bus cannot be reached: ") + std::strerror(errno);
         close_status_watch(watch);
         return false;
@@ -427,16 +429,11 @@ bool open_status_watch(StatusWatch& watch, const std::string& address, bool& ena
          match.bytes);
     watch.get_serial = call(watch, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get", "ss",
                             query.bytes);
-    Message reply;
-    if (watch.get_serial == 0 || !wait_reply(watch, watch.get_serial, reply, why) ||
-        !variant_bool(watch, reply, enabled)) {
-        why = why.empty() ? "org.a11y.Status.IsEnabled is no boolean" : why;
+    if (watch.get_serial == 0) {
+        why = std::string("the session bus cannot be reached: ") + std::strerror(errno);
         close_status_watch(watch);
         return false;
     }
-    // Everything before the reply has been read past: the Hello and AddMatch
-    // replies and the bus's NameAcquired.
-    consume(watch, reply);
     return true;
 }
 
@@ -448,19 +445,31 @@ void close_status_watch(StatusWatch& watch)
     watch = StatusWatch{};
 }
 
-bool read_status_change(StatusWatch& watch, bool& enabled)
+StatusNews read_status(StatusWatch& watch, bool& enabled)
 {
-    if (!read_some(watch, 0)) {
+    bool refused = false;
+    if (!read_some(watch, 0) || (!watch.authenticated && take_auth_answer(watch, refused) && refused)) {
         close_status_watch(watch);
-        return false;
+        return StatusNews::GONE;
     }
-    bool changed = false;
+    StatusNews news = StatusNews::NOTHING;
     Message message;
-    while (whole_message(watch.input, message)) {
-        changed = changed_enabled(watch, message, enabled) || changed;
+    while (watch.authenticated && whole_message(watch.input, message)) {
+        if (message.reply_serial == watch.get_serial && watch.get_serial != 0 &&
+            (message.type == METHOD_RETURN || message.type == ERROR)) {
+            // An error: no org.a11y.Bus, so no assistive tool can be on.
+            watch.get_serial = 0;
+            if (message.type == ERROR || !variant_bool(watch, message, enabled)) {
+                close_status_watch(watch);
+                return StatusNews::GONE;
+            }
+            news = StatusNews::CHANGED;
+        } else if (changed_enabled(watch, message, enabled)) {
+            news = StatusNews::CHANGED;
+        }
         consume(watch, message);
     }
-    return changed;
+    return news;
 }
 
 std::string ask_bus_address(StatusWatch& watch, std::string& why)

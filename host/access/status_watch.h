@@ -16,22 +16,25 @@
 
 struct StatusWatch {
     int socket = -1;
+    bool authenticated = false;    // the bus took the authentication
     std::string input;             // bytes read that make no whole message yet
     unsigned serial = 0;           // of the last message sent
     unsigned get_serial = 0;       // of the IsEnabled query
     unsigned address_serial = 0;   // of the GetAddress call
 };
 
-// Connects to the session bus at `address` and asks IsEnabled, waiting a
-// short while for the answer. False, with the watch closed, when the bus
-// cannot be reached or has no org.a11y.Bus (no launcher installed, so no
-// tool can be on); `why` then says which.
-bool open_status_watch(StatusWatch& watch, const std::string& address, bool& enabled, std::string& why);
+// Connects to the session bus at `address` and asks IsEnabled; the answer
+// comes to read_status. False, with `why`, when the bus cannot be reached.
+bool open_status_watch(StatusWatch& watch, const std::string& address, std::string& why);
 void close_status_watch(StatusWatch& watch);
 
-// What has come on the socket: true with `enabled` when IsEnabled changed.
-// A closed socket closes the watch.
-bool read_status_change(StatusWatch& watch, bool& enabled);
+enum class StatusNews {
+    NOTHING,
+    CHANGED,   // IsEnabled answered or changed: `enabled` says what it is
+    GONE,      // the bus closed or refused the connection, or has no org.a11y.Bus: the watch is closed
+};
+// Reads what has come on the socket, when it is readable.
+StatusNews read_status(StatusWatch& watch, bool& enabled);
 
 // org.a11y.Bus.GetAddress, which starts the accessibility bus when it is not
 // running; empty, with `why`, when there is no answer.
