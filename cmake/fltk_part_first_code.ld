@@ -20,7 +20,11 @@ SECTIONS
   {
     /* Every object's static constructors run as the file is loaded. */
     *(.text.startup .text.startup.*)
-    /* The program's own objects. */
+    /* The program's own objects. The accessibility bridge's hooks and its
+     * look for an assistive tool run with every window. */
+    */access_bridge.dir/bridge.cpp.o(.text .text.*)
+    */access_bridge.dir/bus_discovery.cpp.o(.text .text.*)
+    *libkestrilon_access_text.a:status_watch.cpp.o(.text .text.*)
     */console_window.dir/console_handler_library.cpp.o(.text .text.*)
     */intuisup_toolkit.dir/gadgets.cpp.o(.text .text.*)
     */intuisup_toolkit.dir/intuisup_library.cpp.o(.text .text.*)
