@@ -121,23 +121,12 @@ LookedUpKey look_up(const ConsoleXWindow& console, XKeyEvent& event)
     return key;
 }
 
-// A key's release followed at once by its press, as the key's repeat sends
-// them: FLTK would take the press from the queue itself, past this lookup.
-bool repeats_next(const XEvent& release)
-{
-    if (release.type != KeyRelease || XEventsQueued(fl_display, QueuedAfterReading) == 0) {
-        return false;
-    }
-    XEvent next;
-    XPeekEvent(fl_display, &next);
-    return next.type == KeyPress && next.xkey.window == release.xkey.window
-           && next.xkey.keycode == release.xkey.keycode && next.xkey.time == release.xkey.time;
-}
-
-// Hands a console's focus and key events to FLTK with FLTK's input context
+// Hands a console's focus and key presses to FLTK with FLTK's input context
 // out of sight; a key press is looked up by the console's own first, and
 // one that its input method takes (a dead key, a Compose sequence, text
-// being composed) goes no further.
+// being composed) goes no further. A key's release goes to the input method
+// only: the console has no use for it, and FLTK, to tell a key's repeat,
+// would take the press after it from the queue itself, past this lookup.
 int handle_console_event(void* event, void* data)
 {
     XEvent& xevent = *static_cast<XEvent*>(event);
@@ -159,7 +148,7 @@ int handle_console_event(void* event, void* data)
             return 1;
         }
     }
-    if (repeats_next(xevent)) {
+    if (xevent.type == KeyRelease) {
         return 1;
     }
     if (xevent.type == KeyPress) {
