@@ -1,6 +1,7 @@
 #include "host/console/output_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -104,25 +105,50 @@ bool is_control(unsigned char byte)
     return byte < 0x20 || byte == 0x7F;
 }
 
-// Text written: remembered is its last character, for a REP after it.
+constexpr char SHIFT_OUT = '\x0E';
+constexpr char SHIFT_IN = '\x0F';
+
+// SI and SO shift G0 and G1 into GL; the last one in `run` counts.
+void note_shifts(OutputDecoder& decoder, std::string_view run)
+{
+    const void* in = memrchr(run.data(), SHIFT_IN, run.size());
+    const void* out = memrchr(run.data(), SHIFT_OUT, run.size());
+    if (in != nullptr || out != nullptr) {
+        decoder.sets.shifted = std::less<const void*>{}(in, out) ? 1 : 0;
+    }
+}
+
+// Text written: its last character, when it ends with one, is what a REP
+// right after it repeats.
 void write_text(OutputDecoder& decoder, std::string_view run, std::string& text)
 {
-    text.append(run);
-    std::size_t end = run.size();
-    while (end > 0 && is_control(static_cast<unsigned char>(run[end - 1]))) {
-        --end;
-    }
-    if (end == 0) {
+    if (run.empty()) {
         return;
     }
-    std::size_t start = end - 1;
+    text.append(run);
+    note_shifts(decoder, run);
+    if (is_control(static_cast<unsigned char>(run.back()))) {
+        decoder.last_graphic.clear();
+        return;
+    }
+    std::size_t start = run.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(run[start]) & 0xC0) == 0x80) {
         --start;
     }
-    decoder.last_graphic = std::string(run.substr(start, end - start));
+    decoder.last_graphic.assign(run.substr(start));
 }
 
-// CSI n b: the last character n times more.
+// A control inside a sequence acts at once; as any control, it comes
+// between a character and a REP.
+void write_control(OutputDecoder& decoder, char byte, std::string& text)
+{
+    text += byte;
+    note_shifts(decoder, std::string_view(&byte, 1));
+    decoder.last_graphic.clear();
+    decoder.repeatable.clear();
+}
+
+// CSI n b: the character written right before it n times more.
 bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
 {
     // After intermediates too: libvterm reads ESC . [ as a control sequence.
@@ -143,9 +169,10 @@ bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
         }
         count = std::min(count * 10 + (digit - '0'), MOST_REPEATS);
     }
-    for (long i = 0; i < std::max(count, 1L); ++i) {
-        text += decoder.last_graphic;
+    for (long i = 0; !decoder.repeatable.empty() && i < std::max(count, 1L); ++i) {
+        text += decoder.repeatable;
     }
+    decoder.repeatable.clear();
     return true;
 }
 
@@ -170,6 +197,248 @@ void end_device_string(OutputDecoder& decoder, std::string& text)
     decoder.state = SequenceState::NONE;
 }
 
+// The answers an xterm-class terminal gives: a VT420 with selective erase,
+// horizontal scrolling and ANSI colours; xterm 277's secondary attributes
+// (the first version programs take for one with the SGR mouse); a unit ID
+// of zeros, as xterm's.
+constexpr std::string_view PRIMARY_ATTRIBUTES = "\x1B[?64;6;21;22c";
+constexpr std::string_view SECONDARY_ATTRIBUTES = "\x1B[>41;277;0c";
+constexpr std::string_view TERTIARY_ATTRIBUTES = "\x1BP!|00000000\x1B\\";
+constexpr int KEYPAD_MODE = 66;
+constexpr int SAVE_CURSOR_MODE = 1048;
+constexpr int ALTERNATE_SAVING_CURSOR_MODE = 1049;
+constexpr int CONCEALED = 8;
+constexpr int REVEALED = 28;
+constexpr int FIRST_FONT = 10;
+constexpr int LAST_FONT = 19;
+// The fonts libvterm keeps in a cell, standing for concealed or not.
+constexpr std::string_view CONCEALED_FONT = "11";
+constexpr std::string_view PLAIN_FONT = "10";
+
+// A held control sequence read as ESC [, a leader, parameters, intermediates.
+struct HeldSequence {
+    char leader = 0;
+    std::string_view parameters;
+    std::string_view intermediates;
+};
+
+bool read_sequence(std::string_view held, HeldSequence& read)
+{
+    if (!held.starts_with("\x1B[")) {
+        return false;
+    }
+    std::string_view body = held.substr(2);
+    if (!body.empty() && body[0] >= '<' && body[0] <= '?') {
+        read.leader = body[0];
+        body.remove_prefix(1);
+    }
+    std::size_t end = body.size();
+    while (end > 0 && body[end - 1] >= 0x20 && body[end - 1] < 0x30) {
+        --end;
+    }
+    read.parameters = body.substr(0, end);
+    read.intermediates = body.substr(end);
+    return read.parameters.find_first_not_of("0123456789;:") == std::string_view::npos;
+}
+
+// The parameters one by one, sub-parameters (after a colon) with theirs.
+std::string_view next_parameter(std::string_view& parameters)
+{
+    const std::size_t end = parameters.find(';');
+    const std::string_view parameter = parameters.substr(0, end);
+    parameters.remove_prefix(end == std::string_view::npos ? parameters.size() : end + 1);
+    return parameter;
+}
+
+long number(std::string_view parameter, long fallback)
+{
+    long value = 0;
+    std::size_t i = 0;
+    for (; i < parameter.size() && parameter[i] >= '0' && parameter[i] <= '9'; ++i) {
+        value = std::min(value * 10 + (parameter[i] - '0'), MOST_REPEATS);
+    }
+    return i == 0 ? fallback : value;
+}
+
+long first_number(std::string_view parameters, long fallback)
+{
+    return number(next_parameter(parameters), fallback);
+}
+
+void add_request(OutputDecoder& decoder, const std::string& text, RequestKind kind, long count, bool extended)
+{
+    decoder.requests.push_back({text.size(), kind, count, extended, {}});
+}
+
+void add_answer(OutputDecoder& decoder, const std::string& text, std::string_view answer)
+{
+    decoder.requests.push_back({text.size(), RequestKind::ANSWER, 0, false, std::string(answer)});
+}
+
+// SGR with 8 and 28 as the fonts that stand for them, other fonts left out;
+// false when nothing in it changes. The colour numbers after 38, 48 and 58
+// are no attributes.
+bool write_rendition(std::string_view parameters, std::string& text)
+{
+    std::string written;
+    std::size_t kept = 0;
+    bool changed = false;
+    int colour_numbers = 0;   // still to come of a colour; -1: its kind (5: one number, 2: three)
+    for (std::size_t start = 0; start <= parameters.size();) {
+        const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+        const std::string_view parameter = parameters.substr(start, end - start);
+        start = end + 1;
+        const long value = number(parameter, 0);
+        std::string_view written_as = parameter;
+        if (colour_numbers < 0) {
+            colour_numbers = value == 5 ? 1 : (value == 2 ? 3 : 0);
+        } else if (colour_numbers > 0) {
+            --colour_numbers;
+        } else if (parameter.find(':') == std::string_view::npos) {
+            if (value == 38 || value == 48 || value == 58) {
+                colour_numbers = -1;
+            } else if (!parameter.empty() && (value == CONCEALED || value == REVEALED)) {
+                written_as = value == CONCEALED ? CONCEALED_FONT : PLAIN_FONT;
+                changed = true;
+            } else if (!parameter.empty() && value >= FIRST_FONT && value <= LAST_FONT) {
+                changed = true;
+                continue;
+            }
+        }
+        written += kept++ == 0 ? "" : ";";
+        written += written_as;
+    }
+    if (!changed) {
+        return false;
+    }
+    if (kept > 0) {
+        text += "\x1B[";
+        text += written;
+        text += 'm';
+    }
+    return true;
+}
+
+// The sequences libvterm 0.1.4 answers wrongly or not at all, and those it
+// lacks, taken out and left as requests; false for any other.
+bool take_request(OutputDecoder& decoder, char final_byte, std::string& text)
+{
+    HeldSequence held;
+    if (!read_sequence(decoder.sequence, held)) {
+        return false;
+    }
+    const bool plain = held.intermediates.empty();
+    const long first = first_number(held.parameters, 0);
+    if (final_byte == 'c' && plain && (held.leader == 0 || held.leader == '>' || held.leader == '=')) {
+        // Another parameter than 0 asks nothing.
+        if (first == 0) {
+            add_answer(decoder, text,
+                       held.leader == 0 ? PRIMARY_ATTRIBUTES
+                                        : (held.leader == '>' ? SECONDARY_ATTRIBUTES : TERTIARY_ATTRIBUTES));
+        }
+        return true;
+    }
+    if (final_byte == 'n' && plain && (held.leader == 0 || held.leader == '?') && first == 6) {
+        add_request(decoder, text, RequestKind::CURSOR_REPORT, 0, held.leader == '?');
+        return true;
+    }
+    if ((final_byte == '@' || final_byte == 'A') && held.intermediates == " " && held.leader == 0) {
+        add_request(decoder, text, final_byte == '@' ? RequestKind::SCROLL_LEFT : RequestKind::SCROLL_RIGHT,
+                    std::max(first, 1L), false);
+        return true;
+    }
+    if (final_byte == 'p' && held.intermediates == "$" && held.leader == '?' && first == KEYPAD_MODE) {
+        add_answer(decoder, text, decoder.application_keypad ? "\x1B[?66;1$y" : "\x1B[?66;2$y");
+        return true;
+    }
+    if (final_byte == 'm' && plain && held.leader == 0) {
+        return write_rendition(held.parameters, text);
+    }
+    return false;
+}
+
+// DECRC: the character sets as DECSC saved them, designated again where
+// they differ (libvterm 0.1.4 restores the cursor and the pen only).
+void restore_sets(OutputDecoder& decoder, std::string& text)
+{
+    constexpr char DESIGNATORS[] = {'(', ')', '*', '+'};
+    constexpr std::string_view SHIFTS[] = {"\x0F", "\x0E", "\x1Bn", "\x1Bo"};
+    const CharacterSets& saved = decoder.saved_sets;
+    for (std::size_t set = 0; set < std::size(DESIGNATORS); ++set) {
+        if (decoder.sets.designated[set] != saved.designated[set]) {
+            text += ESCAPE;
+            text += DESIGNATORS[set];
+            text += saved.designated[set];
+        }
+    }
+    if (decoder.sets.shifted != saved.shifted) {
+        text += SHIFTS[saved.shifted];
+    }
+    decoder.sets = saved;
+}
+
+// A control sequence passed on: the modes the filter follows.
+void after_control_sequence(OutputDecoder& decoder, char final_byte, std::string& text)
+{
+    HeldSequence held;
+    if (!read_sequence(decoder.sequence, held)) {
+        return;
+    }
+    if ((final_byte == 'h' || final_byte == 'l') && held.leader == '?' && held.intermediates.empty()) {
+        const bool set = final_byte == 'h';
+        std::string_view parameters = held.parameters;
+        while (!parameters.empty()) {
+            const long mode = number(next_parameter(parameters), 0);
+            if (mode == KEYPAD_MODE) {
+                // libvterm 0.1.4 knows the keypad mode by DECKPAM and DECKPNM only.
+                decoder.application_keypad = set;
+                text += set ? "\x1B=" : "\x1B>";
+            } else if (mode == SAVE_CURSOR_MODE || mode == ALTERNATE_SAVING_CURSOR_MODE) {
+                if (set) {
+                    decoder.saved_sets = decoder.sets;
+                } else {
+                    restore_sets(decoder, text);
+                }
+            }
+        }
+    } else if (final_byte == 'p' && held.leader == 0 && held.intermediates == "!") {
+        // DECSTR: the sets and the keypad as at the start.
+        decoder.sets = CharacterSets{};
+        decoder.application_keypad = false;
+    }
+}
+
+// An escape sequence passed on (ESC, intermediates, `final_byte`): the
+// character sets, their saving and the keypad mode.
+void after_escape_sequence(OutputDecoder& decoder, char final_byte, std::string& text)
+{
+    const std::string_view held = decoder.sequence;
+    if (held.size() == 2 && held[1] >= '(' && held[1] <= '+') {
+        // The sets libvterm 0.1.4 knows: DEC's line drawing, British, ASCII.
+        if (final_byte == '0' || final_byte == 'A' || final_byte == 'B') {
+            decoder.sets.designated[held[1] - '('] = final_byte;
+        }
+        return;
+    }
+    if (held.size() != 1) {
+        return;
+    }
+    switch (final_byte) {
+    case '7': decoder.saved_sets = decoder.sets; break;
+    case '8': restore_sets(decoder, text); break;
+    case '=': decoder.application_keypad = true; break;
+    case '>': decoder.application_keypad = false; break;
+    case 'n': decoder.sets.shifted = 2; break;
+    case 'o': decoder.sets.shifted = 3; break;
+    case 'c':
+        decoder.sets = CharacterSets{};
+        decoder.saved_sets = CharacterSets{};
+        decoder.application_keypad = false;
+        break;
+    default: break;
+    }
+}
+
 // One byte after ESC (and any intermediate bytes, held with it).
 void after_escape(OutputDecoder& decoder, char byte, std::string& text)
 {
@@ -177,10 +446,11 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
     const bool plain_escape = decoder.sequence.size() == 1;
     if (byte == ESCAPE) {
         decoder.sequence = "\x1B";   // the first escape is cancelled by the second
+        decoder.repeatable.clear();
     } else if (byte == CANCEL || byte == SUBSTITUTE) {
         decoder.state = SequenceState::NONE;
     } else if (value < 0x20) {
-        text += byte;   // a control inside a sequence acts at once, and the sequence goes on
+        write_control(decoder, byte, text);   // and the sequence goes on
     } else if (value >= 0x80) {
         // No sequence goes on with a character beyond ASCII: the escape is dropped.
         text += byte;
@@ -202,6 +472,7 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
     } else {
         text += decoder.sequence;
         text += byte;
+        after_escape_sequence(decoder, byte, text);
         decoder.state = SequenceState::NONE;
     }
 }
@@ -218,14 +489,18 @@ void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
             decoder.separators = MOST_SEPARATORS + 1;
         }
     } else if (value >= 0x40 && value < 0x7F) {
-        if (decoder.separators <= MOST_SEPARATORS && !write_repeat(decoder, byte, text)) {
+        if (decoder.separators <= MOST_SEPARATORS && !write_repeat(decoder, byte, text)
+            && !take_request(decoder, byte, text)) {
             text += decoder.sequence;
             text += byte;
+            after_control_sequence(decoder, byte, text);
         }
+        decoder.repeatable.clear();
         decoder.sequence.clear();
         decoder.state = SequenceState::NONE;
     } else if (byte == ESCAPE) {
         decoder.sequence = "\x1B";
+        decoder.repeatable.clear();
         decoder.state = SequenceState::ESCAPE;
     } else if (byte == CANCEL || byte == SUBSTITUTE || value >= 0x80) {
         decoder.sequence.clear();
@@ -234,7 +509,7 @@ void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
             text += byte;
         }
     } else if (value < 0x20) {
-        text += byte;   // a control inside a sequence acts at once, as on a terminal
+        write_control(decoder, byte, text);
     }
 }
 
@@ -243,6 +518,7 @@ void escape_after_string(OutputDecoder& decoder, char byte, std::string& text)
 {
     decoder.state = SequenceState::ESCAPE;
     decoder.sequence = "\x1B";
+    decoder.repeatable.clear();
     after_escape(decoder, byte, text);
 }
 
@@ -286,6 +562,8 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
             write_text(decoder, decoded.substr(at, escape - at), text);
             decoder.state = SequenceState::ESCAPE;
             decoder.sequence = "\x1B";
+            decoder.repeatable = std::move(decoder.last_graphic);
+            decoder.last_graphic.clear();
             at = escape + 1;
             break;
         }
@@ -344,5 +622,7 @@ void end_output(OutputDecoder& decoder, std::string& text)
     }
     decoder.partial.clear();
     filter_sequences(decoder, decoded, text);
+    std::vector<TerminalRequest> requests = std::move(decoder.requests);
     decoder = OutputDecoder{};
+    decoder.requests = std::move(requests);
 }
