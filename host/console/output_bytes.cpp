@@ -223,6 +223,10 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
     } else if (plain_escape && byte == 'P') {
         decoder.state = SequenceState::DEVICE_STRING;
         decoder.sequence.clear();
+    } else if (plain_escape && byte == ']') {
+        text += "\x1B]";
+        decoder.state = SequenceState::OS_COMMAND;
+        decoder.sequence.clear();
     } else if (byte == '[') {
         // libvterm takes a [ for a control sequence also after intermediates.
         decoder.state = SequenceState::CONTROL_SEQUENCE;
@@ -304,6 +308,47 @@ std::size_t in_device_string(OutputDecoder& decoder, std::string_view decoded, s
     return end + 1;
 }
 
+// Bytes of an operating system command from `at`: they go on to libvterm
+// (which reads the titles, that the console does not take) and its start is
+// held, for the colour queries. As libvterm reads it, it is ended by ST or
+// BEL and cancelled by CAN or SUB. Returns where the bytes after it start.
+std::size_t in_os_command(OutputDecoder& decoder, std::string_view decoded, std::size_t at, std::string& text)
+{
+    const std::size_t end = decoded.find_first_of("\x1B\x18\x1A\x07", at);
+    const std::string_view part = decoded.substr(at, end == std::string_view::npos ? end : end - at);
+    text.append(part);
+    const std::size_t room = LONGEST_DEVICE_STRING - std::min(decoder.sequence.size(), LONGEST_DEVICE_STRING);
+    decoder.sequence.append(part.substr(0, room));
+    if (end == std::string_view::npos) {
+        return decoded.size();
+    }
+    if (decoded[end] == ESCAPE) {
+        decoder.state = SequenceState::OS_COMMAND_ESCAPE;
+        return end + 1;
+    }
+    text += decoded[end];
+    if (decoded[end] == BELL) {
+        end_os_command(decoder, "\x07", text);
+    }
+    decoder.sequence.clear();
+    decoder.state = SequenceState::NONE;
+    return end + 1;
+}
+
+// An escape in an operating system command: ST ends it, another sequence
+// ends it and starts.
+void escape_in_os_command(OutputDecoder& decoder, char byte, std::string& text)
+{
+    if (byte == '\\') {
+        text += "\x1B\\";
+        end_os_command(decoder, "\x1B\\", text);
+        decoder.sequence.clear();
+        decoder.state = SequenceState::NONE;
+    } else {
+        escape_after_string(decoder, byte, text);
+    }
+}
+
 // Leaves out SOS, PM and APC strings (from ESC X, ESC ^ or ESC _ to the
 // string terminator ESC \; CAN and SUB cancel one) and control sequences
 // that libvterm cannot hold.
@@ -351,6 +396,12 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
             break;
         case SequenceState::DEVICE_STRING:
             at = in_device_string(decoder, decoded, at, text);
+            break;
+        case SequenceState::OS_COMMAND:
+            at = in_os_command(decoder, decoded, at, text);
+            break;
+        case SequenceState::OS_COMMAND_ESCAPE:
+            escape_in_os_command(decoder, decoded[at++], text);
             break;
         case SequenceState::DEVICE_STRING_ESCAPE:
             end_device_string(decoder, text);

@@ -16,7 +16,7 @@
 // function, the filter takes the sequence out and leaves a request for the
 // screen at its place: device attributes (all three, as an xterm-class
 // terminal), the cursor position report (relative to the margins in origin
-// mode), scroll left and right. It also keeps what libvterm forgets: REP
+// mode), scroll left and right, the text and background colour queries. It also keeps what libvterm forgets: REP
 // repeats only right after a graphic character; DECRC (and leaving the
 // alternate screen) restores the character sets DECSC saved; SGR 8
 // (concealed) is kept in the cell's font number, which nothing else sets
@@ -36,7 +36,9 @@ enum class SequenceState {
     STRING_ESCAPE,
     CONTROL_SEQUENCE,
     DEVICE_STRING,
-    DEVICE_STRING_ESCAPE
+    DEVICE_STRING_ESCAPE,
+    OS_COMMAND,
+    OS_COMMAND_ESCAPE
 };
 
 enum class RequestKind {
@@ -44,6 +46,7 @@ enum class RequestKind {
     CURSOR_REPORT,   // CPR; `extended`: DECXCPR
     SCROLL_LEFT,     // SL, `count` columns
     SCROLL_RIGHT,    // SR
+    COLOUR_REPORT,   // OSC `count` (10: text, 11: background) asked with "?"; `answer`: its terminator
 };
 
 // What the screen does once the text before `at` is written.

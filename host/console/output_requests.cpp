@@ -19,6 +19,8 @@ constexpr std::string_view PRIMARY_ATTRIBUTES = "\x1B[?64;6;21;22c";
 constexpr std::string_view SECONDARY_ATTRIBUTES = "\x1B[>41;277;0c";
 constexpr std::string_view TERTIARY_ATTRIBUTES = "\x1BP!|00000000\x1B\\";
 constexpr int KEYPAD_MODE = 66;
+constexpr long TEXT_COLOUR_QUERY = 10;
+constexpr long BACKGROUND_QUERY = 11;
 constexpr int SAVE_CURSOR_MODE = 1048;
 constexpr int ALTERNATE_SAVING_CURSOR_MODE = 1049;
 constexpr int CONCEALED = 8;
@@ -139,8 +141,9 @@ bool write_rendition(std::string_view parameters, std::string& text)
 // lacks, taken out and left as requests; false for any other.
 bool take_request(OutputDecoder& decoder, char final_byte, std::string& text)
 {
+    constexpr std::string_view TAKEN_FINALS = "cn@Apm";
     HeldSequence held;
-    if (!read_sequence(decoder.sequence, held)) {
+    if (TAKEN_FINALS.find(final_byte) == std::string_view::npos || !read_sequence(decoder.sequence, held)) {
         return false;
     }
     const bool plain = held.intermediates.empty();
@@ -201,7 +204,7 @@ void restore_sets(OutputDecoder& decoder, std::string& text)
 void after_control_sequence(OutputDecoder& decoder, char final_byte, std::string& text)
 {
     HeldSequence held;
-    if (!read_sequence(decoder.sequence, held)) {
+    if ((final_byte != 'h' && final_byte != 'l' && final_byte != 'p') || !read_sequence(decoder.sequence, held)) {
         return;
     }
     if ((final_byte == 'h' || final_byte == 'l') && held.leader == '?' && held.intermediates.empty()) {
@@ -256,5 +259,14 @@ void after_escape_sequence(OutputDecoder& decoder, char final_byte, std::string&
         decoder.application_keypad = false;
         break;
     default: break;
+    }
+}
+
+void end_os_command(OutputDecoder& decoder, std::string_view terminator, const std::string& text)
+{
+    for (const long colour : {TEXT_COLOUR_QUERY, BACKGROUND_QUERY}) {
+        if (decoder.sequence == std::to_string(colour) + ";?") {
+            decoder.requests.push_back({text.size(), RequestKind::COLOUR_REPORT, colour, false, std::string(terminator)});
+        }
     }
 }

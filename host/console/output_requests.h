@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/console/output_bytes.h"
 
@@ -18,3 +19,7 @@ bool take_request(OutputDecoder& decoder, char final_byte, std::string& text);
 // sets, and what libvterm needs to follow them, in `text`.
 void after_control_sequence(OutputDecoder& decoder, char final_byte, std::string& text);
 void after_escape_sequence(OutputDecoder& decoder, char final_byte, std::string& text);
+// The end of an operating system command whose start is held in
+// decoder.sequence, ended by `terminator`: a colour query is left as a
+// request, answered with the same terminator.
+void end_os_command(OutputDecoder& decoder, std::string_view terminator, const std::string& text);

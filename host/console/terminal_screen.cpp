@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "host/console/terminal_library.h"
 #include "host/text/utf8.h"
@@ -441,6 +442,20 @@ void scroll_columns(TerminalScreen& screen, long count, bool left)
     write_terminal(screen, moves);
 }
 
+// OSC 10 and 11 asked with "?", which libvterm 0.1.4 leaves unanswered:
+// the console's own text colour or background (swapped on a reverse
+// screen), in xterm's form.
+void report_colour(TerminalScreen& screen, long which, std::string_view terminator)
+{
+    constexpr long TEXT_COLOUR_QUERY = 10;
+    const std::uint32_t colour = (which == TEXT_COLOUR_QUERY) != screen.reverse ? OWN_FG : OWN_BG;
+    char components[sizeof "rgb:ffff/ffff/ffff"];
+    std::snprintf(components, sizeof components, "rgb:%04x/%04x/%04x", ((colour >> 16) & 0xFF) * 257,
+                  ((colour >> 8) & 0xFF) * 257, (colour & 0xFF) * 257);
+    screen.answer += "\x1B]" + std::to_string(which) + ";" + components;
+    screen.answer += terminator;
+}
+
 // The tool's output, and at their places what the filter took out of it.
 void write_output(TerminalScreen& screen, std::string_view text)
 {
@@ -453,6 +468,7 @@ void write_output(TerminalScreen& screen, std::string_view text)
         case RequestKind::CURSOR_REPORT: report_cursor(screen, request.extended); break;
         case RequestKind::SCROLL_LEFT: scroll_columns(screen, request.count, true); break;
         case RequestKind::SCROLL_RIGHT: scroll_columns(screen, request.count, false); break;
+        case RequestKind::COLOUR_REPORT: report_colour(screen, request.count, request.answer); break;
         }
     }
     screen.decoder.requests.clear();

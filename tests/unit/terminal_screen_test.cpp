@@ -262,6 +262,11 @@ const StatusRequestCase report_cases[] = {
     {"ARequestSplitOverReads", {"\x1B", "[", "6", "n"}, "\x1B[2;1R"},
     {"ApplicationKeypadReported", {"\x1B=\x1B[?66$p\x1B>\x1B[?66$p\x1B[?66h\x1B[?66$p"},
      "\x1B[?66;1$y\x1B[?66;2$y\x1B[?66;1$y"},
+    {"TextAndBackgroundColours", {"\x1B]10;?\x07\x1B]11;?\x1B\\\x1B]12;?\x07"},
+     "\x1B]10;rgb:0000/0000/0000\x07\x1B]11;rgb:ffff/ffff/ffff\x1B\\"},
+    {"ColoursOfAReverseScreen", {"\x1B[?5h\x1B]1", "0;?\x07\x1B]11;?\x07"},
+     "\x1B]10;rgb:ffff/ffff/ffff\x07\x1B]11;rgb:0000/0000/0000\x07"},
+    {"AColourQueryCancelledIsNoRequest", {"\x1B]11;?\x18\x1B]10;?\x1B[m"}, ""},
     {"AResetLeavesTheKeypadNumeric", {"\x1B=\x1B[!p\x1B[?66$p"}, "\x1B[?66;2$y"},
 };
 
