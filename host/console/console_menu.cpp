@@ -101,6 +101,7 @@ void on_chosen(Fl_File_Chooser*, void* data)
 void choose_file(ConsoleWindow& console)
 {
     if (console.chooser == nullptr) {
+        keep_chooser_settings_in_memory();
         console.chooser = new Fl_File_Chooser(nullptr, "*", Fl_File_Chooser::CREATE, SAVE_TITLE);
         console.chooser->callback(on_chosen, &console);
         console.chooser->textsize(static_cast<Fl_Fontsize>(scaled(FL_NORMAL_SIZE)));

@@ -1,12 +1,14 @@
 // FLTK 1.3.8's internals: the public-but-private event record, the window
-// record (Fl_X), the option record, the input context, and link-time
-// replacements. Written for that version: another one fails to compile here
+// record (Fl_X), the option record, the file chooser's settings record, the
+// input context, and link-time replacements. Written for that version: another one fails to compile here
 // until each use below is checked against it.
 #include "host/fltk/fltk_internals.h"
 
 #define FL_INTERNALS
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Preferences.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xft/Xft.h>
@@ -102,6 +104,32 @@ void fill_toolkit_options(const unsigned char* values, std::size_t count)
 {
     constexpr std::size_t option_count = Fl::OPTION_LAST;
     fill_options(values, count < option_count ? count : option_count);
+}
+
+// FLTK's file chooser makes its settings record (the preview switch, the
+// filter, the favourites) on the first chooser, as a file in the user's
+// home that it writes back. The record is a private member; set before the
+// first chooser, one in FLTK's run-time preferences, which are never
+// written, is taken instead.
+namespace {
+
+Fl_Preferences** chooser_settings();
+
+template <Fl_Preferences** Settings>
+struct ChooserSettings {
+    friend Fl_Preferences** chooser_settings() { return Settings; }
+};
+
+template struct ChooserSettings<&Fl_File_Chooser::prefs_>;
+
+}  // namespace
+
+void keep_chooser_settings_in_memory()
+{
+    Fl_Preferences** settings = chooser_settings();
+    if (*settings == nullptr) {
+        *settings = new Fl_Preferences(static_cast<Fl_Preferences*>(nullptr), "filechooser");
+    }
 }
 
 // FLTK maps a new window inside show(), right after writing its size hints

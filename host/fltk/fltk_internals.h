@@ -1,8 +1,9 @@
 // What the host needs of FLTK that FLTK keeps to itself: its event record,
 // a window's wait for its first Expose, its option record, its input
-// context, its input font set, its text drawing's target and the order
-// of its window mapping. Each is behind a small function here, and
-// fltk_internals.cpp is the one file that touches them.
+// context, its input font set, its text drawing's target, the order of
+// its window mapping and its file chooser's settings. Each is behind a
+// small function here, and fltk_internals.cpp is the one file that touches
+// them.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -28,6 +29,10 @@ void skip_wait_for_expose(Fl_Window& window);
 // Puts FLTK's global options in place, marked as read, so that FLTK reads
 // no preference file: `count` values in the order of Fl::Fl_Option.
 void fill_toolkit_options(const unsigned char* values, std::size_t count);
+
+// Keeps FLTK's file chooser's settings in memory, never in a file of the
+// user's; called before the first chooser is made.
+void keep_chooser_settings_in_memory();
 
 // Hands `window` a key press of `keysym` typing `text`, as from the keyboard.
 void deliver_key(Fl_Window& window, int keysym, const char* text);
