@@ -16,6 +16,8 @@
 
 #include <cstring>
 
+#include "host/fltk/activation.h"
+
 static_assert(FL_API_VERSION == 10308, "fltk_internals.cpp was written for FLTK 1.3.8");
 
 extern XIC fl_xim_ic;
@@ -171,11 +173,16 @@ void show_unmapped(Fl_Window& window, BeforeMap before_map, void* context)
 
 void map_shown_window(Fl_Window& window)
 {
+    prepare_new_window(fl_display, fl_xid(&window));
     __real_XMapWindow(fl_display, fl_xid(&window));
 }
 
+// FLTK maps each top-level window once, as it makes it; menus and tooltips
+// are no windows a window manager takes on.
 extern "C" int __wrap_XMapWindow(Display* display, Window window)
 {
+    const Fl_Window* shown = fl_find(window);
+    const bool top_level = shown != nullptr && shown->parent() == nullptr && shown->override() == 0;
     if (pending_map.window != nullptr && fl_xid(pending_map.window) == window) {
         const PendingMap map = pending_map;
         pending_map = {};
@@ -184,7 +191,32 @@ extern "C" int __wrap_XMapWindow(Display* display, Window window)
             return 1;
         }
     }
+    if (top_level) {
+        prepare_new_window(display, window);
+    }
     return __real_XMapWindow(display, window);
+}
+
+// FLTK asks the window manager to activate a window whenever its focus
+// moves to a widget in a window it does not take to have the focus, at
+// once, without a time, and whether the user is with the program or not.
+// The FLTK part is linked with --wrap=XSendEvent: such a request of FLTK's
+// goes nowhere, and the program's own (activation.cpp) go out here.
+extern "C" Status __real_XSendEvent(Display* display, Window window, Bool propagate, long mask, XEvent* event);
+
+extern "C" Status __wrap_XSendEvent(Display* display, Window window, Bool propagate, long mask, XEvent* event)
+{
+    if (event->type == ClientMessage &&
+        event->xclient.message_type == XInternAtom(display, "_NET_ACTIVE_WINDOW", False)) {
+        return 1;
+    }
+    return __real_XSendEvent(display, window, propagate, mask, event);
+}
+
+void send_to_window_manager(Display* display, XEvent& event)
+{
+    __real_XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                      &event);
 }
 
 // FLTK draws a double-buffered window through the X server's double-buffer
