@@ -233,6 +233,10 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
         decoder.sequence += '[';
         decoder.separators = 0;
     } else {
+        // A full reset (RIS) turns the mouse reports off, as in xterm.
+        if (plain_escape && byte == 'c') {
+            decoder.mouse = {};
+        }
         text += decoder.sequence;
         text += byte;
         after_escape_sequence(decoder, byte, text);
@@ -254,6 +258,7 @@ void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
     } else if (value >= 0x40 && value < 0x7F) {
         if (decoder.separators <= MOST_SEPARATORS && !write_repeat(decoder, byte, text)
             && !take_request(decoder, byte, text)) {
+            note_mouse_modes(decoder.mouse, decoder.sequence, byte);
             text += decoder.sequence;
             text += byte;
             after_control_sequence(decoder, byte, text);

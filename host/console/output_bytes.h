@@ -16,8 +16,9 @@
 // function, the filter takes the sequence out and leaves a request for the
 // screen at its place: device attributes (all three, as an xterm-class
 // terminal), the cursor position report (relative to the margins in origin
-// mode), scroll left and right, the text and background colour queries. It also keeps what libvterm forgets: REP
-// repeats only right after a graphic character; DECRC (and leaving the
+// mode), scroll left and right, the text and background colour queries.
+// It also keeps what libvterm forgets: REP repeats only right after a
+// graphic character; DECRC (and leaving the
 // alternate screen) restores the character sets DECSC saved; SGR 8
 // (concealed) is kept in the cell's font number, which nothing else sets
 // (SGR 10-19 are left out, as xterm ignores them); and the keypad mode is
@@ -28,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/console/terminal_mouse.h"
 
 enum class SequenceState {
     NONE,
@@ -75,6 +78,7 @@ struct OutputDecoder {
     CharacterSets sets;
     CharacterSets saved_sets;   // as DECSC saved them
     bool application_keypad = false;
+    MouseModes mouse;           // what of the mouse the tool asks to be told
     std::vector<TerminalRequest> requests;   // at places in the text written since they were taken
 };
 
