@@ -96,8 +96,11 @@ constexpr char BELL = '\x07';
 // this is no sequence a program means either.
 constexpr std::size_t MOST_SEPARATORS = 15;
 constexpr std::size_t LONGEST_SEQUENCE = 128;
-// REP repeats at most a screen's worth of a large console.
+// A count past this is more than any screen holds.
 constexpr long MOST_REPEATS = 65535;
+// From this character on one may take two cells: it repeats at most half a
+// screen's cells.
+constexpr unsigned char FIRST_POSSIBLY_WIDE_LEAD = 0xE1;
 
 bool is_control(unsigned char byte)
 {
@@ -143,7 +146,12 @@ bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
         }
         count = std::min(count * 10 + (digit - '0'), MOST_REPEATS);
     }
-    for (long i = 0; i < std::max(count, 1L); ++i) {
+    const bool narrow = decoder.last_graphic.empty()
+                        || static_cast<unsigned char>(decoder.last_graphic[0]) < FIRST_POSSIBLY_WIDE_LEAD;
+    const std::size_t most = std::min(decoder.screen_cells / (narrow ? 1 : 2), decoder.repeat_credit);
+    const std::size_t repeats = std::min(static_cast<std::size_t>(std::max(count, 1L)), most);
+    decoder.repeat_credit -= repeats;
+    for (std::size_t i = 0; i < repeats; ++i) {
         text += decoder.last_graphic;
     }
     return true;
@@ -276,12 +284,14 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
 {
     std::size_t at = 0;
     while (at < decoded.size()) {
+        const std::size_t from = at;
         switch (decoder.state) {
         case SequenceState::NONE: {
             const std::size_t escape = decoded.find(ESCAPE, at);
             if (escape == std::string_view::npos) {
                 write_text(decoder, decoded.substr(at), text);
-                return;
+                at = decoded.size();
+                break;
             }
             write_text(decoder, decoded.substr(at, escape - at), text);
             decoder.state = SequenceState::ESCAPE;
@@ -295,7 +305,8 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
         case SequenceState::STRING: {
             const std::size_t end = decoded.find_first_of("\x1B\x18\x1A", at);
             if (end == std::string_view::npos) {
-                return;
+                at = decoded.size();
+                break;
             }
             decoder.state = decoded[end] == ESCAPE ? SequenceState::STRING_ESCAPE : SequenceState::NONE;
             at = end + 1;
@@ -324,10 +335,18 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
             }
             break;
         }
+        // A repeat's credit comes from the bytes before it, however the reads part them.
+        decoder.repeat_credit = std::min(decoder.screen_cells, decoder.repeat_credit + REPEAT_PER_BYTE * (at - from));
     }
 }
 
 }  // namespace
+
+void set_output_screen(OutputDecoder& decoder, std::size_t cells)
+{
+    decoder.screen_cells = cells;
+    decoder.repeat_credit = cells;
+}
 
 void decode_output(OutputDecoder& decoder, std::string_view bytes, std::string& text)
 {
@@ -344,5 +363,7 @@ void end_output(OutputDecoder& decoder, std::string& text)
     }
     decoder.partial.clear();
     filter_sequences(decoder, decoded, text);
+    const std::size_t cells = decoder.screen_cells;
     decoder = OutputDecoder{};
+    set_output_screen(decoder, cells);
 }

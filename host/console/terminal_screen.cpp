@@ -23,6 +23,9 @@ constexpr std::string_view PLAIN = "\x1B[0m";
 // libvterm 0.1.4 writes past a one-column screen for a wide character; a
 // narrower console is drawn clipped.
 constexpr int FEWEST_COLUMNS = 2;
+// libvterm 0.1.4 keeps the characters of a run of text it is given on the
+// stack: output goes to it in pieces of this many bytes at most.
+constexpr std::size_t WRITE_PIECE = 4096;
 
 std::uint32_t rgb(const VTermScreen* screen, VTermColor color)
 {
@@ -311,8 +314,13 @@ std::string own_text(std::string_view text)
 
 void write_terminal(TerminalScreen& screen, std::string_view text)
 {
-    if (!text.empty()) {
-        terminal().vterm_input_write(screen.terminal, text.data(), text.size());
+    while (!text.empty()) {
+        std::size_t piece = utf8_cut(text, WRITE_PIECE);
+        if (piece == 0) {
+            piece = std::min(text.size(), WRITE_PIECE);
+        }
+        terminal().vterm_input_write(screen.terminal, text.data(), piece);
+        text.remove_prefix(piece);
         screen.changed = true;
     }
 }
@@ -374,6 +382,7 @@ void start_terminal_screen(TerminalScreen& screen, int rows, int columns, std::s
     screen.rows = std::max(rows, 1);
     screen.columns = std::max(columns, FEWEST_COLUMNS);
     screen.terminal = terminal().vterm_new(screen.rows, screen.columns);
+    set_output_screen(screen.decoder, static_cast<std::size_t>(screen.rows) * static_cast<std::size_t>(screen.columns));
     terminal().vterm_set_utf8(screen.terminal, 1);
     terminal().vterm_output_set_callback(screen.terminal, send_answer, &screen);
     VTermState* state = terminal().vterm_obtain_state(screen.terminal);
@@ -416,11 +425,15 @@ void free_terminal_screen(TerminalScreen& screen)
     screen = TerminalScreen{};
 }
 
+// In pieces too: with its repeats a batch's text can be many times its size.
 void feed_terminal(TerminalScreen& screen, std::string_view bytes)
 {
     std::string text;
-    decode_output(screen.decoder, bytes, text);
-    write_terminal(screen, text);
+    for (std::size_t at = 0; at < bytes.size(); at += WRITE_PIECE) {
+        text.clear();
+        decode_output(screen.decoder, bytes.substr(at, WRITE_PIECE), text);
+        write_terminal(screen, text);
+    }
 }
 
 void end_terminal_output(TerminalScreen& screen)
@@ -456,6 +469,15 @@ void resize_terminal(TerminalScreen& screen, int rows, int columns)
         screen.rows = rows;
         screen.columns = columns;
         terminal().vterm_set_size(screen.terminal, rows, columns);
+        // A shorter screen pushes its top rows to the scrollback, and
+        // libvterm 0.1.4 moves the cursor up with them, past the top when it
+        // was on one of them (the next character written outside the screen,
+        // or a crash in insert mode): it goes to the top row.
+        const VTermPos moved = cursor(screen);
+        if (moved.row < 0) {
+            write_terminal(screen, "\x1B[1;" + std::to_string(moved.col + 1) + "H");
+        }
+        set_output_screen(screen.decoder, static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
         screen.changed = true;
     }
 }
