@@ -26,6 +26,8 @@ namespace {
 
 constexpr int MOST_ROWS = 200;
 constexpr int MOST_COLUMNS = 500;
+constexpr int FIRST_ROWS = 32;
+constexpr int FIRST_COLUMNS = 100;
 
 bool valid_utf8(std::string_view text)
 {
@@ -137,8 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Input input{data, size};
     TerminalScreen screen;
-    const int rows = static_cast<int>(input.byte() % MOST_ROWS) + 1;
-    start_terminal_screen(screen, rows, static_cast<int>(input.number() % MOST_COLUMNS) + 1, "Kestrilon -1 \"Libs:\"");
+    // A small screen first, where rows wrap and scroll often; resizes reach any size.
+    const int rows = static_cast<int>(input.byte() % FIRST_ROWS) + 1;
+    start_terminal_screen(screen, rows, static_cast<int>(input.number() % FIRST_COLUMNS) + 1, "Kestrilon -1 \"Libs:\"");
     check(screen);
     while (!input.empty()) {
         switch (input.byte() % 8) {
