@@ -102,6 +102,14 @@ constexpr long MOST_REPEATS = 65535;
 // screen's cells.
 constexpr unsigned char FIRST_POSSIBLY_WIDE_LEAD = 0xE1;
 
+// libvterm 0.1.4 restores the cursor that ESC 7 saved (ESC 8) where it was
+// saved, also when the screen has since become smaller than that, and
+// writes outside the screen there. Every control sequence it acts on ends
+// with the cursor moved onto the screen (within the margins in origin
+// mode; so the restores by CSI ? 1048 l and 1049 l are safe), and setting
+// the ANSI mode 0, which does not exist, does nothing else.
+constexpr std::string_view KEEP_CURSOR_ON_SCREEN = "\x1B[0h";
+
 bool is_control(unsigned char byte)
 {
     return byte < 0x20 || byte == 0x7F;
@@ -210,6 +218,9 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
     } else {
         text += decoder.sequence;
         text += byte;
+        if (plain_escape && byte == '8') {
+            text += KEEP_CURSOR_ON_SCREEN;
+        }
         decoder.state = SequenceState::NONE;
     }
 }

@@ -362,6 +362,10 @@ const ResizeCase resize_cases[] = {
      FULL_ROW + "\n" + FULL_ROW + "\ny" + FULL_ROW.substr(1) + "\n" + FULL_ROW + "\n" + FULL_ROW},
     {"InsertModeAlignmentAndOneRow", "\x1B[4h\x1B#8\x1B[3;5H", 1, 8, "y",
      FULL_ROW + "\n" + FULL_ROW + "\n" + FULL_ROW + "\n" + FULL_ROW + "\nEEEEyEEE"},
+    // A cursor saved further down or right than the smaller screen reaches
+    // is restored to its edge (libvterm 0.1.4 wrote outside the screen).
+    {"ASavedCursorBelowTheScreen", "\x1B[5;3H\x1B" "7\x1B[H", ROWS - 2, COLUMNS, "\x1B" "8y", COMMAND + "\n\n  y"},
+    {"ASavedCursorRightOfTheScreen", "\x1B[2;18H\x1B" "7\x1B[H", ROWS, 10, "\x1B" "8y", "Kestrilon\n         y"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, ScreenResize, ::testing::ValuesIn(resize_cases),
