@@ -11,6 +11,7 @@ namespace {
 constexpr char ESCAPE = '\x1B';
 constexpr char CANCEL = '\x18';
 constexpr char SUBSTITUTE = '\x1A';
+constexpr unsigned char DELETE = 0x7F;
 
 // libvterm 0.1.4 counts the combining marks that are wide (East Asian
 // width W) into the width of the character they join, and writes past the
@@ -193,6 +194,8 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
     const bool plain_escape = decoder.sequence.size() == 1;
     if (byte == ESCAPE) {
         decoder.sequence = "\x1B";   // the first escape is cancelled by the second
+    } else if (value == DELETE) {
+        return;   // ignored inside a sequence, as libvterm and xterm ignore it
     } else if (byte == CANCEL || byte == SUBSTITUTE) {
         decoder.state = SequenceState::NONE;
     } else if (value < 0x20) {

@@ -118,6 +118,7 @@ std::size_t cells_written(const TerminalScreen& screen)
 
 struct RepeatCase {
     const char* name;
+    std::string request;     // REP for 65535
     std::string character;   // written, then repeated
     std::string cell;        // what each cell it fills shows
     std::size_t width;       // the cells that each repeat takes
@@ -135,7 +136,7 @@ class ScreenRepeat : public Screen, public ::testing::WithParamInterface<RepeatC
 TEST_P(ScreenRepeat, FillsAtMostAScreenEach)
 {
     const RepeatCase& c = GetParam();
-    feed_terminal(screen, c.character + repeated("\x1B[65535b", 35) + "\r\nend");
+    feed_terminal(screen, c.character + repeated(c.request, 35) + "\r\nend");
     EXPECT_EQ(row_text(terminal_cursor_row(screen)), "end");
     const std::size_t last_filled = terminal_cursor_row(screen) - 1;
     ASSERT_GE(last_filled, 1u);
@@ -148,22 +149,43 @@ TEST_P(ScreenRepeat, FillsAtMostAScreenEach)
     EXPECT_LE(rows_written(screen), 36u * ROWS + 1);
 }
 
+const std::string REPEAT = "\x1B[65535b";
+
 const RepeatCase repeat_cases[] = {
-    {"Narrow", "x", "x", 1},
-    {"Wide", "\xE4\xB8\xAD", "\xE4\xB8\xAD", 2},
-    {"Latin1", "\xFC", "\xC3\xBC", 1},
+    {"Narrow", REPEAT, "x", "x", 1},
+    {"Wide", REPEAT, "\xE4\xB8\xAD", "\xE4\xB8\xAD", 2},
+    {"Latin1", REPEAT, "\xFC", "\xC3\xBC", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, ScreenRepeat, ::testing::ValuesIn(repeat_cases),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST_F(Screen, RepeatedCombiningMarksStayOnTheirCharacter)
+struct MarkStart {
+    std::string written;
+    std::string shown;   // the row's start
+};
+
+// Marks repeated join the cell they follow (alone at the row's start they
+// are dropped), also when a delete stands inside the request (libvterm
+// took that for a request of its own, and repeated a lone mark for ever).
+TEST(ScreenMarks, RepeatedCombiningMarksStayOnTheirCell)
 {
-    feed_terminal(screen, "e\xCC\x81" + repeated("\x1B[65535b", 35) + "x");
-    const std::string shown = row_text(1);
-    EXPECT_EQ(shown.substr(0, 3), "e\xCC\x81");
-    EXPECT_EQ(shown.back(), 'x');
-    EXPECT_LE(shown.size(), std::size_t{1 + 2 * (CELL_CHARACTERS - 1) + 1});
+    ASSERT_TRUE(load_terminal_library());
+    const MarkStart starts[] = {{"e\xCC\x81", "e\xCC\x81"}, {"\xCC\x81", ""}};
+    for (const std::string& request : {REPEAT, std::string("\x1B\x7F[65535b")}) {
+        for (const MarkStart& start : starts) {
+            SCOPED_TRACE(start.written.size() + request.size());
+            TerminalScreen screen;
+            start_terminal_screen(screen, ROWS, COLUMNS, COMMAND);
+            feed_terminal(screen, start.written + repeated(request, 35) + "x");
+            const std::string shown = terminal_text(screen, {1, 0, 1, INT_MAX});
+            EXPECT_EQ(shown.substr(0, start.shown.size()), start.shown);
+            EXPECT_EQ(shown.back(), 'x');
+            EXPECT_LE(shown.size(), std::size_t{1 + 2 * (CELL_CHARACTERS - 1) + 1});
+            EXPECT_EQ(terminal_cursor_row(screen), 1u);
+            free_terminal_screen(screen);
+        }
+    }
 }
 
 // A flood of repeats on a large screen writes as many cells as a few times
@@ -173,7 +195,7 @@ TEST(ScreenBounds, AFloodOfRepeatsCostsWhatTextWould)
     ASSERT_TRUE(load_terminal_library());
     constexpr int rows = 200;
     constexpr int columns = 500;
-    const std::string flood = repeated("x\x1B[65535b", 10000);
+    const std::string flood = repeated("x" + REPEAT, 10000);
     std::vector<std::size_t> written;
     for (const std::size_t batch : {flood.size(), std::size_t{7}}) {
         TerminalScreen screen;
