@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/console/terminal_mouse.h"
+
 enum class SequenceState {
     NONE,
     ESCAPE,
@@ -37,6 +39,7 @@ struct OutputDecoder {
     std::string last_graphic;   // the last character written, for REP
     std::size_t screen_cells = 0;    // what one repeat fills at most
     std::size_t repeat_credit = 0;   // the characters repeats may still write
+    MouseModes mouse;           // what of the mouse the tool asks to be told
 };
 
 constexpr std::size_t REPEAT_PER_BYTE = 8;
