@@ -1,6 +1,7 @@
 // A console's life as one input: the tool's output in batches as reads
 // deliver them, the console resized (1x1 up to 500x200), keys and pastes
-// typed, and stretches of its text selected and drawn, in any order. Nothing
+// typed, stretches, words and lines of its text selected and drawn, and
+// the mouse told to the tool, in any order. Nothing
 // crashes, the scrollback stays within its bounds, the cursor stays on the
 // screen, every row drawn is whole, and the text the console shows or copies
 // is valid UTF-8.
@@ -19,7 +20,9 @@
 #include "fuzz/fuzz_check.h"
 #include "host/console/console_keys.h"
 #include "host/console/terminal_library.h"
+#include "host/console/terminal_mouse.h"
 #include "host/console/terminal_screen.h"
+#include "host/console/terminal_words.h"
 #include "host/text/utf8.h"
 
 namespace {
@@ -95,19 +98,39 @@ void draw_row(const TerminalScreen& screen, std::size_t row)
     }
 }
 
-// What the console's view does with a selection from one cell to another:
-// the rows between drawn, the text copied.
+// What the console's view does with a selection: from one cell to another,
+// a word or a line under the pointer, or all; the rows drawn, the text copied.
 void select(const TerminalScreen& screen, Input& input)
 {
     const std::size_t count = terminal_row_count(screen);
-    const std::size_t first = input.number() % (count + 2);
-    const std::size_t last = first + input.number() % (count + 2);
-    const int first_column = static_cast<int>(input.byte()) % (screen.columns + 1);
-    const int end_column = input.byte() == 0xFF ? INT_MAX : static_cast<int>(input.byte()) % (screen.columns + 1);
-    require(valid_utf8(terminal_text(screen, {first, first_column, last, end_column})), "the selection is UTF-8");
-    for (std::size_t row = first; row <= last && row < count && row < first + MOST_ROWS; ++row) {
-        draw_row(screen, row);
+    const std::uint8_t kind = input.byte() % 4;
+    const std::size_t row = input.number() % (count + 2);
+    const int column = static_cast<int>(input.byte()) % (screen.columns + 1);
+    TextSpan span{row, column, row + input.number() % (count + 2),
+                  input.byte() == 0xFF ? INT_MAX : static_cast<int>(input.byte()) % (screen.columns + 1)};
+    if (kind == 1) {
+        span = word_span(screen, std::min(row, count - 1), std::min(column, screen.columns - 1));
+    } else if (kind == 2) {
+        span = line_span(screen, std::min(row, count - 1));
+    } else if (kind == 3) {
+        span = {0, 0, count - 1, INT_MAX};
     }
+    require(valid_utf8(terminal_text(screen, span)), "the selection is UTF-8");
+    for (std::size_t shown = span.first_row; shown <= span.last_row && shown < count && shown < span.first_row + MOST_ROWS;
+         ++shown) {
+        draw_row(screen, shown);
+    }
+}
+
+// The mouse over the screen, or the focus, told to a tool that asked.
+void use_mouse(TerminalScreen& screen, Input& input)
+{
+    const std::uint8_t how = input.byte();
+    const MouseEvent event{static_cast<MouseAction>(how % 3), how % 6, how & (MOUSE_SHIFT | MOUSE_META | MOUSE_CONTROL),
+                           static_cast<int>(input.number()) % screen.rows,
+                           static_cast<int>(input.number()) % screen.columns};
+    screen.answer += mouse_report(screen.decoder.mouse, event);
+    screen.answer += focus_report(screen.decoder.mouse, (how & 0x80) != 0);
 }
 
 constexpr int KEYS[] = {
@@ -165,7 +188,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             select(screen, input);
             break;
         default:
-            end_terminal_output(screen);
+            if (input.byte() % 2 == 0) {
+                end_terminal_output(screen);
+            } else {
+                use_mouse(screen, input);
+            }
             break;
         }
         check(screen);
