@@ -67,7 +67,8 @@ constexpr KeyRow KEYS[] = {
 };
 // clang-format on
 
-// The modes the tool has set, which libvterm keeps: read from what its
+// The modes the tool has set. The keypad's is the screen's; the others
+// libvterm keeps (0.1.4 has no call that tells them): read from what its
 // keyboard sends for a key of each, and taken back.
 struct KeyModes {
     bool cursor_application;
@@ -75,25 +76,21 @@ struct KeyModes {
     bool new_line;   // Return sends CR LF
 };
 
-bool sends_longer(TerminalScreen& screen, VTermKey key, std::size_t plain)
+// The bytes libvterm's keyboard sends for `key` now.
+std::string vterm_sends(TerminalScreen& screen, VTermKey key)
 {
     std::string& answer = screen.answer;
     const std::size_t before = answer.size();
     terminal().vterm_keyboard_key(screen.terminal, key, VTERM_MOD_NONE);
-    const bool longer = answer.size() - before > plain;
+    std::string sent = answer.substr(before);
     answer.resize(before);
-    return longer;
+    return sent;
 }
 
 KeyModes key_modes(TerminalScreen& screen)
 {
-    // "ESC O A" is as long as "ESC [ A": the second byte tells.
-    std::string& answer = screen.answer;
-    const std::size_t before = answer.size();
-    terminal().vterm_keyboard_key(screen.terminal, VTERM_KEY_UP, VTERM_MOD_NONE);
-    const bool cursor = answer.size() > before + 1 && answer[before + 1] == 'O';
-    answer.resize(before);
-    return {cursor, sends_longer(screen, VTERM_KEY_KP_0, 1), sends_longer(screen, VTERM_KEY_ENTER, 1)};
+    return {vterm_sends(screen, VTERM_KEY_UP) == "\033OA", terminal_application_keypad(screen),
+            vterm_sends(screen, VTERM_KEY_ENTER) == "\r\n"};
 }
 
 int modifier_number(int state)

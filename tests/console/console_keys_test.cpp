@@ -277,8 +277,9 @@ const char* const LAYOUT_CASES[] = {
     "Super_R shift+apostrophe a", "Super_R minus minus period",
 };
 
-// The modes a tool may set: none, then application cursor keys and keypad.
-const char* const MODES[] = {"", "\033[?1h\033="};
+// The modes a tool may set: none, application cursor keys and keypad
+// (DECCKM, DECKPAM), and the application keypad by DECNKM.
+const char* const MODES[] = {"", "\033[?1h\033=", "\033[?66h"};
 
 class ConsoleKeysTest : public XvfbSuite {
 protected:
