@@ -1,7 +1,8 @@
 // FLTK 1.3.8's internals: the public-but-private event record, the window
 // record (Fl_X), the option record, the file chooser's settings record, the
-// input context, and link-time replacements. Written for that version: another one fails to compile here
-// until each use below is checked against it.
+// input context, the current Xft font, and link-time replacements. Written
+// for that version: another one fails to compile here until each use below
+// is checked against it.
 #include "host/fltk/fltk_internals.h"
 
 #define FL_INTERNALS
@@ -275,4 +276,9 @@ extern "C" void __wrap_XftDrawChange(XftDraw* draw, Drawable drawable)
     if (XftDrawDrawable(draw) != drawable) {
         __real_XftDrawChange(draw, drawable);
     }
+}
+
+XftFont* toolkit_xft_font()
+{
+    return static_cast<XftFont*>(fl_xftfont);
 }
