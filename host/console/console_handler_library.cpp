@@ -1,5 +1,5 @@
 // console.handler: the library record and its vectors, each reading its
-// arguments by its operation's record in host/dos/console_handler.h.
+// arguments by its operation's record in host/console_interface/console_handler.h.
 // Honours: every field of ConsoleWindowRequest, the output descriptor, the
 // longest wait and the wake descriptor of PUMP_CONSOLE, the ending's text,
 // and the terminal of ATTACH_TERMINAL. A null window or text

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dos/console_handler.h"
+#include "host/console_interface/console_handler.h"
 
 struct Library;
 

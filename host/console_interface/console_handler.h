@@ -1,7 +1,9 @@
 // The console handler's interface: a loadable library ("console.handler")
 // that shows a tool's terminal output in a window of its own. The host's
 // dos.library opens it when a line first redirects to a CON: window and
-// calls it through the gate, like any other library.
+// calls it through the gate, like any other library. The interface is its
+// own folder's: the handler (host/console) and its client (host/dos) both
+// include it, and neither reaches into the other's.
 #pragma once
 
 #include <cstddef>
