@@ -43,6 +43,11 @@ void deliver_key(Fl_Window& window, int keysym, const char* text);
 XIC toolkit_input_context();
 void set_toolkit_input_context(XIC context);
 
+// Called with each top-level window of the program just before it is first
+// mapped, once set (by activation.cpp, as it starts watching the user).
+using NewWindowHook = void (*)(Display* display, Window window);
+void set_new_window_hook(NewWindowHook hook);
+
 // Shows `window`; FLTK's map of it calls `before_map` first, with the
 // window's X id, so that the hints it sets go out ahead of the map.
 using BeforeMap = void (*)(Display* display, Window window, void* context);
