@@ -102,9 +102,7 @@ Register lvo_attach_console_terminal(OsCall& call)
 }
 
 // lvo_NAME for each operation NAME, in vector order.
-#define CONSOLE_VECTOR(name, ...) {console_lvo::name, lvo_##name},
-constexpr LibraryVector console_vectors[] = {CONSOLE_OPERATIONS(CONSOLE_VECTOR)};
-#undef CONSOLE_VECTOR
+constexpr LibraryVector console_vectors[] = {CONSOLE_OPERATIONS(OPERATION_VECTOR)};
 static_assert(lists_in_vector_order(console_vectors, console_vector_order));
 
 ConsoleHandlerState handler_state;

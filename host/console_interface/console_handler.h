@@ -81,12 +81,8 @@ inline Register descriptor_register(int descriptor)
 
 // Each operation's record, and the operations in vector order: the handler's
 // vector table is checked against that list.
-namespace console_lvo {
-CONSOLE_OPERATIONS(OPERATION_RECORD)
-inline constexpr std::int32_t vector_order[] = {CONSOLE_OPERATIONS(OPERATION_OFFSET)};
-}  // namespace console_lvo
+OPERATION_RECORDS(CONSOLE_OPERATIONS, console_lvo)
 inline constexpr const auto& console_vector_order = console_lvo::vector_order;
-static_assert(in_vector_order(console_vector_order));
 
 // How much of a line read_console_output gives, in bytes of UTF-8.
 constexpr std::size_t CONSOLE_LINE_WIDTH = 200;
