@@ -43,6 +43,9 @@ set(program_first_code.ld_cold
 )
 
 set(fltk_part_first_code.ld_hot
+  host/access/bridge.cpp
+  host/access/bus_discovery.cpp
+  host/access/status_watch.cpp
   host/console/console_handler_library.cpp
   host/intuisup/gadgets.cpp
   host/intuisup/intuisup_library.cpp
@@ -71,6 +74,13 @@ set(fltk_part_first_code.ld_hot
 )
 set(fltk_part_first_code.ld_cold
   host/report.cpp
+  host/access/acting.cpp
+  host/access/answers.cpp
+  host/access/dbus_library.cpp
+  host/access/events.cpp
+  host/access/message_io.cpp
+  host/access/text_reading.cpp
+  host/access/tree.cpp
   host/console/cell_fonts.cpp
   host/console/console_input_method.cpp
   host/console/console_keys.cpp
