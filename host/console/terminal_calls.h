@@ -7,7 +7,8 @@
 #pragma once
 
 // The version the console is checked with. Its faults are worked around in
-// output_bytes.cpp and terminal_screen.cpp; each such place names it.
+// output_bytes.cpp, output_requests.cpp and terminal_screen.cpp, each of
+// which checks this at compile time.
 #define TERMINAL_CHECKED_VERSION "0.1.4"
 
 #define TERMINAL_CALLS(CALL)                                                                           \
