@@ -23,6 +23,7 @@
 #include "host/dos/dos_library.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
+#include "tests/support/wait_until.h"
 #include "tests/unit/runner_fixture.h"
 
 namespace {
@@ -402,5 +403,50 @@ TEST_F(RunnerTest, AStoppedToolIsSaidAndABreakEndsIt)
     EXPECT_EQ(read_file(err), "KestrilonGUI: Kestrilon: stopped by signal 19 (Stopped (signal)); a break (Ctrl-C) or "
                               "closing its console ends it\n");
 }
+
+}  // namespace
+
+namespace {
+
+// Whether `pid` has ended: no such process, or one that has ended and waits
+// for its parent (the test, should the orphans' reaper be the test's process).
+bool process_ended(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) {
+        return true;
+    }
+    const std::size_t name_end = text.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < text.size()
+           && (text[name_end + 2] == 'Z' || text[name_end + 2] == 'X');
+}
+
+class RunnerFaultDeathTest : public RunnerTest, public ::testing::WithParamInterface<int> {};
+
+// A program that dies by a fault or by SIGKILL has no time to stop its tool,
+// and the tool ignores the hang-up of its terminal: it dies with the program.
+TEST_P(RunnerFaultDeathTest, TheToolDiesWithTheProgram)
+{
+    const int signal = GetParam();
+    write_tool("Kestrilon", "trap '' HUP\necho $$ > \"$0.pid\"\necho ready\nexec sleep 30\n");
+    console_.trigger = "ready";
+    console_.signal_on_trigger = signal;
+#if defined(__SANITIZE_ADDRESS__)
+    // The address checks take a fault for one of theirs and end the process with their report.
+    const auto died = [signal](int status) {
+        return signal == SIGSEGV ? status != 0 : WIFSIGNALED(status) && WTERMSIG(status) == signal;
+    };
+#else
+    const auto died = ::testing::KilledBySignal(signal);
+#endif
+    EXPECT_EXIT(run("Kestrilon" + CON), died, "");
+    const pid_t pid = static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.pid")));
+    EXPECT_TRUE(wait_until([&] { return process_ended(pid); }, 2s)) << "the tool outlived the program";
+    kill(pid, SIGKILL);   // should it have been left running
+    waitpid(pid, nullptr, 0);   // a child of the test's process, should that be the orphans' reaper
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RunnerFaultDeathTest, ::testing::Values(SIGSEGV, SIGKILL), signal_name);
 
 }  // namespace
