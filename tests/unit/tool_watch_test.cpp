@@ -229,6 +229,15 @@ const LeftoverCase leftover_cases[] = {
      "hop() { sleep 0.02; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
     {"LeavesAChildThatReforksEvery50ms",
      "hop() { sleep 0.05; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
+    // ...also every millisecond or at once, faster than the session is read.
+    {"LeavesAChildThatReforksEveryMillisecond", std::string("\"") + REFORKER + "\" 1000 &\nsleep 0.1\n", "", 2, 0ms,
+     2000ms, false},
+    {"LeavesAChildThatReforksAtOnce", std::string("\"") + REFORKER + "\" 0 &\nsleep 0.1\n", "", 2, 0ms, 2000ms,
+     false},
+    {"LeavesFourChildrenThatReforkAtOnce",
+     std::string("for i in 1 2 3 4; do \"") + REFORKER + "\" 0 & done\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
+    {"LeavesAChildThatReforksAtOnceInAGroupOfItsOwn",
+     std::string("\"") + REFORKER + "\" 0 group &\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
     {"LeavesADaemonInASessionOfItsOwn", "setsid sleep 30 &\necho $! > \"$0.left\"\nsleep 0.1\n", "", 0, 0ms, 800ms,
      true},
 };
@@ -384,6 +393,36 @@ INSTANTIATE_TEST_SUITE_P(Signals, RunnerEndSignalDeathTest,
                          ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM,
                                            SIGRTMIN + 2, SIGRTMAX),
                          signal_name);
+
+using RunnerStopDeathTest = RunnerTest;
+
+// SIGTERM to the program while its tool, deaf to SIGINT and SIGTERM, has
+// left a process that re-forks at once and is as deaf, in a process group of
+// its own, which the tool's break does not reach: the program ends by
+// the signal within one break sequence, the tool and what it left included,
+// and nothing of the tool's session is left.
+TEST_F(RunnerStopDeathTest, SigtermEndsTheProgramWithinOneBreakSequence)
+{
+    constexpr std::chrono::milliseconds step{1000};
+    runner_.watch.step_delay = step;
+    write_tool("Kestrilon", std::string("trap '' INT TERM\necho $$ > \"$0.group\"\n\"") + REFORKER
+                                + "\" 0 group &\necho ready\nwhile :; do sleep 0.1; done\n");
+    console_.trigger = "ready";
+    console_.signal_on_trigger = SIGTERM;
+    const auto start = Clock::now();
+    EXPECT_EXIT(run("Kestrilon" + CON), ::testing::KilledBySignal(SIGTERM), "");
+    const auto taken = Clock::now() - start;
+    // The sequence's last step begins two steps on; beyond its three steps,
+    // the time a loaded machine takes to start the tool and to end. A second
+    // sequence for what the tool left, after the first, would take four.
+    EXPECT_GE(taken, (BREAK_STEPS - 1) * step);
+    EXPECT_LT(taken, BREAK_STEPS * step + 500ms);
+    const pid_t session = static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.group")));
+    EXPECT_EQ(live_members(session), 0);
+    kill(-session, SIGKILL);   // should anything have been left running
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
 
 // A tool that stops itself is said to be stopped, and a break continues it,
 // so that its SIGINT arrives at once.
