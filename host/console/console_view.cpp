@@ -13,6 +13,7 @@
 #include "host/console/console_handler_state.h"
 #include "host/console/console_keys.h"
 #include "host/console/console_menu.h"
+#include "host/console/console_paste.h"
 #include "host/console/console_window.h"
 #include "host/fltk/scale.h"
 
@@ -352,7 +353,7 @@ bool ConsoleView::handle_key()
         return true;
     }
     if (is_paste_key()) {
-        Fl::paste(*this, 1);
+        paste_into_console(console_, true);
         return true;
     }
     const auto rows = static_cast<std::size_t>(console_.screen.rows);
@@ -384,7 +385,7 @@ void ConsoleView::handle_press()
     }
     take_focus();
     if (Fl::event_button() == FL_MIDDLE_MOUSE) {
-        Fl::paste(*this, 0);
+        paste_into_console(console_, false);
         return;
     }
     anchor_ = extent_ = cell_at(Fl::event_x(), Fl::event_y());

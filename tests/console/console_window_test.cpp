@@ -25,6 +25,7 @@
 #include "host/exec/signals.h"
 #include "platform/exec.h"
 #include "tests/support/expected_icon.h"
+#include "tests/support/incr_sender.h"
 #include "tests/support/owner_process.h"
 #include "tests/support/tools.h"
 #include "tests/support/wait_until.h"
@@ -764,6 +765,81 @@ TEST_F(ConsoleWindowTest, PastedTextReachesTheTerminal)
     end_program();
     user.join();
     EXPECT_NE(text.find("\nread: from the primary|from the clipboard\n"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// A large paste, also one sent incrementally (INCR) without a size and in
+// small pieces, reaches a tool that reads its terminal whole and in order,
+// and keys typed while it is still being written follow it.
+struct LargePasteCase {
+    const char* name;
+    const char* selection;
+    const char* mode;        // the owner's way of sending
+    std::size_t bytes;
+    const char* piece;       // of an incremental transfer; empty: the owner's own
+    bool clipboard;          // Ctrl-Shift-V; else the middle button
+};
+
+const LargePasteCase large_paste_cases[] = {
+    {"4 MB on the primary selection", "PRIMARY", "incr", 4000000, "", false},
+    {"65,000 bytes on the clipboard in 16 KiB pieces", "CLIPBOARD", "incr", 65000, "16384", true},
+    {"100,000 bytes on the clipboard at once", "CLIPBOARD", "whole", 100000, "", true},
+};
+
+TEST_F(ConsoleWindowTest, ALargePasteReachesAToolThatReadsItsTerminal)
+{
+    for (const LargePasteCase& c : large_paste_cases) {
+        SCOPED_TRACE(c.name);
+        User watcher;
+        EXPECT_TRUE(wait_until([&] { return watcher.viewable_window("KestrilonGUI") == 0; }));
+        const std::string got = folder_ + "/got";
+        std::filesystem::remove(got);
+        // It reads only after a while, so that the keys come while the paste is still being written.
+        write_tool("stty -icanon -echo </dev/tty\necho ready\nsleep 1\n"
+                   "head -c " + std::to_string(c.bytes + 4) + " </dev/tty >\"" + got + "\"\necho read\nexit 3\n");
+        std::vector<std::string> arguments = {c.selection, c.mode, std::to_string(c.bytes)};
+        if (c.piece[0] != '\0') {
+            arguments.emplace_back(c.piece);
+        }
+        const auto idle = [] { std::this_thread::sleep_for(10ms); };
+        std::string sent;
+        std::string text;
+        std::thread user([&] {
+            User person;
+            ASSERT_TRUE(person.connected());
+            const Window window = person.find_window("KestrilonGUI");
+            ASSERT_NE(window, 0u) << "the console window did not appear";
+            // Copying the console's text makes it the owner of both selections: the test's owner comes after.
+            person.copy_when_shown(window, "\nready");
+            OwnerProcess owner;
+            ASSERT_TRUE(owner.start(SELECTION_OWNER, arguments));
+            ASSERT_EQ(owner.next_line(idle, 5s), "ready");
+            if (c.clipboard) {
+                person.keys(window, "ctrl+shift+v");
+            } else {
+                person.click(window, 300, 200, 2);
+            }
+            sent = owner.next_line(idle, 10s);
+            person.keys(window, "a b c Return");
+            text = person.copy_when_ended(window, CLOSING);
+            person.request_close(window);
+        });
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        end_program();
+        user.join();
+        set_signal(0, SIGBREAKF_CTRL_C);   // should the user have closed the console of a tool still running
+        EXPECT_EQ(sent, "sent " + std::to_string(c.bytes));
+        EXPECT_NE(text.find("\nread\nKestrilon: ended with return code 3"), std::string::npos) << text;
+        std::ifstream file(got, std::ios::binary);
+        std::stringstream contents;
+        contents << file.rdbuf();
+        const std::string read = contents.str();
+        EXPECT_EQ(read.size(), c.bytes + 4);
+        EXPECT_TRUE(read == digits(c.bytes) + "abc\n") << "the paste or the keys after it did not arrive whole and in order";
+    }
 }
 
 }  // namespace
