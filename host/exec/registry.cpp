@@ -1,6 +1,7 @@
 #include "host/exec/registry.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,23 @@ bool is_plain_name(const char* name)
     return name[0] != '\0' && name[0] != '.' && std::strchr(name, '/') == nullptr;
 }
 
+// The stack that loading a library and opening the window take, with room
+// to spare: the loader, FLTK, Xlib, Xft and fontconfig on the main thread,
+// and fontconfig on the font thread, whose stack the same limit sets. Below
+// about 96 KiB the loader or the window's opening crashes.
+constexpr rlim_t STACK_LEAST = 256 * 1024;
+
+// Why the stack limit is too small; empty when it is not.
+std::string stack_too_small()
+{
+    rlimit limit = {};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= STACK_LEAST) {
+        return {};
+    }
+    return "the stack limit (ulimit -s) is " + std::to_string(limit.rlim_cur / 1024) + " KiB, and loading it takes "
+           + std::to_string(STACK_LEAST / 1024) + " KiB";
+}
+
 // The file that holds the library `name`, or the reason there is none
 // that can be loaded. A file that is there but fails is the answer: a
 // library in the installed folder never stands in for a broken one next to
@@ -81,6 +99,10 @@ Library* load_from_folders(const char* name, std::string& failure)
         }
         if (const char* bad_file = check_shared_object(path.c_str())) {
             failure = path + " cannot be loaded: " + bad_file;
+            return nullptr;
+        }
+        if (const std::string small = stack_too_small(); !small.empty()) {
+            failure = path + " cannot be loaded: " + small;
             return nullptr;
         }
         // Functions are bound as they are first called: a library and those
