@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -338,6 +339,99 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
     std::stringstream contents;
     contents << file.rdbuf();
     EXPECT_EQ(contents.str(), text + "\n");
+}
+
+// Standard error on a file while the console runs.
+class CapturedError {
+public:
+    explicit CapturedError(const std::string& path) : saved_(dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    ~CapturedError()
+    {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    CapturedError(const CapturedError&) = delete;
+    CapturedError& operator=(const CapturedError&) = delete;
+
+private:
+    int saved_;
+};
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+// A path longer than the chooser can hold (it works on paths in buffers of
+// 2,048 bytes, and cuts a longer one to its first 2,047 characters) is
+// refused, and the refusal said; nothing is saved anywhere along it.
+TEST_F(ConsoleWindowTest, TheChooserRefusesAPathItCannotHold)
+{
+    write_tool("echo 'some output'\nexit 2\n");
+    // Folders along the path as far as its cut would reach, the rest of it not there.
+    const std::string component = std::string(98, 'c') + "/";
+    std::string path = folder_ + "/";
+    while (path.size() + component.size() < 2200) {
+        path += component;
+    }
+    ASSERT_TRUE(std::filesystem::create_directories(path));
+    while (path.size() + component.size() < 4217) {
+        path += component;
+    }
+    path += std::string(4217 - path.size(), 'f');
+    ASSERT_EQ(path.size(), 4217u);
+    bool chooser_seen = false;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        person.copy_when_ended(window, CLOSING);
+        if (person.open_menu(window, 100, 60)) {
+            person.choose(window, 100, 60, MENU_SAVE, MENU_ROW);
+        }
+        const Window chooser = person.find_window("Save output as", 5s);
+        chooser_seen = chooser != 0;
+        if (chooser_seen) {
+            std::this_thread::sleep_for(300ms);
+            // The proposed name goes, then the path is typed as a user types it.
+            EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, "ctrl+a BackSpace"), 0);
+            EXPECT_EQ(xdotool_type(XvfbSuite::server->display(), 1, path), 0);
+            EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, "Return"), 0);
+            EXPECT_TRUE(wait_until([&] { return person.viewable_window("Save output as") == 0; }));
+            std::this_thread::sleep_for(300ms);
+        }
+        person.request_close(window);
+    });
+    const std::string errors = folder_ + "/stderr";
+    {
+        const CapturedError captured(errors);
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        end_program();
+        user.join();
+    }
+    EXPECT_TRUE(chooser_seen);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+        if (entry.is_regular_file() && entry.path() != errors && entry.path().filename() != "Kestrilon") {
+            files.push_back(entry.path().string().substr(folder_.size()));
+        }
+    }
+    EXPECT_TRUE(files.empty()) << "saved to " << (files.empty() ? "" : files.front());
+    EXPECT_NE(file_text(errors).find("KestrilonGUI: the console's output was not saved: the file chooser holds paths "
+                                     "of at most 2046 characters\n"),
+              std::string::npos)
+        << file_text(errors);
 }
 
 TEST_F(ConsoleWindowTest, AToolThatEndsWellClosesItsConsole)
