@@ -41,7 +41,15 @@ string(REGEX MATCH "[0-9]+\\.[0-9.]+$" binutils_version "${strings_line}")
 set(KG_COMPILER "${CMAKE_CXX_COMPILER_ID} C++ ${CMAKE_CXX_COMPILER_VERSION}, C++20, for ${CMAKE_SYSTEM_PROCESSOR}")
 set(KG_EDITOR "a plain-text file editor; the sources are plain UTF-8 text")
 set(KG_TOOLS "CMake ${CMAKE_VERSION} driving ${make_line}")
-set(KG_VERSION_TOOLS "git ${git_version} for revisions, strings (binutils ${binutils_version}) for the tag")
+# Revisions are git's where the sources are a clone and git is there; an
+# archive of them (or a machine without git) has none to name.
+execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --is-inside-work-tree
+                OUTPUT_VARIABLE in_clone OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE clone_rc)
+if(clone_rc EQUAL 0 AND in_clone STREQUAL "true" AND NOT git_version STREQUAL "")
+  set(KG_VERSION_TOOLS "git ${git_version} for revisions, strings (binutils ${binutils_version}) for the tag")
+else()
+  set(KG_VERSION_TOOLS "strings (binutils ${binutils_version}) for the tag, no revision control")
+endif()
 
 # Nothing of the machine that built it: the same commit built with the same
 # toolchain gives the same program file on any machine.

@@ -41,6 +41,7 @@ SECTIONS
     *libkestrilon_fltk_scale.a:bevels.cpp.o(.text .text.*)
     *libkestrilon_fltk_scale.a:display_look.cpp.o(.text .text.*)
     *libkestrilon_fltk_scale.a:scale.cpp.o(.text .text.*)
+    *libkestrilon_fltk_scale.a:window_manager.cpp.o(.text .text.*)
     *libkestrilon_fltk_selection.a:drop_reader.cpp.o(.text .text.*)
     *libkestrilon_fltk_selection.a:selection_reader.cpp.o(.text .text.*)
     *libkestrilon_terminal_screen.a:output_bytes.cpp.o(.text .text.*)

@@ -24,7 +24,7 @@ XftFont* open_face(CellFace face)
 {
     const Fl_Font current = fl_font();
     const Fl_Fontsize current_size = fl_size();
-    fl_font(FACE_FONTS[face], static_cast<Fl_Fontsize>(scaled(FONT_SIZE)));
+    fl_font(FACE_FONTS[face], static_cast<Fl_Fontsize>(console_scaled(FONT_SIZE)));
     auto* font = static_cast<XftFont*>(fl_xftfont);
     if (current_size > 0) {
         fl_font(current, current_size);

@@ -114,9 +114,10 @@ void on_chosen(Fl_File_Chooser*, void* data)
 void choose_file(ConsoleWindow& console)
 {
     if (console.chooser == nullptr) {
+        keep_chooser_settings_in_memory();
         console.chooser = new Fl_File_Chooser(nullptr, "*", Fl_File_Chooser::CREATE, SAVE_TITLE);
         console.chooser->callback(on_chosen, &console);
-        console.chooser->textsize(static_cast<Fl_Fontsize>(scaled(FL_NORMAL_SIZE)));
+        console.chooser->textsize(static_cast<Fl_Fontsize>(console_scaled(FL_NORMAL_SIZE)));
     }
     console.chooser->value(SAVE_NAME);
     console.chooser->show();
@@ -134,7 +135,7 @@ void copy_console_selection(ConsoleWindow& console)
 
 void open_console_menu(ConsoleWindow& console)
 {
-    const auto size = static_cast<Fl_Fontsize>(scaled(FL_NORMAL_SIZE));
+    const auto size = static_cast<Fl_Fontsize>(console_scaled(FL_NORMAL_SIZE));
     const int copy_flags = console_selection(console).empty() ? FL_MENU_INACTIVE : 0;
     // The shortcuts are those of the view's keys, shown beside the entries.
     const Fl_Menu_Item items[] = {

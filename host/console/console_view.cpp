@@ -193,7 +193,7 @@ void draw_row(GlyphRun& run, const FrameLook& look, std::vector<ShownCell>& cell
 ConsoleView::ConsoleView(int x, int y, int w, int h, ConsoleWindow& console)
     : Fl_Group(x, y, w, h), console_(console)
 {
-    const int bar = scaled(Fl::scrollbar_size());
+    const int bar = console_scaled(Fl::scrollbar_size());
     scrollbar_ = new Fl_Scrollbar(x + w - bar, y, bar, h);
     scrollbar_->type(FL_VERTICAL);
     scrollbar_->callback(on_scroll, this);
@@ -211,7 +211,7 @@ ConsoleView::~ConsoleView()
 int ConsoleView::fitting_columns() const
 {
     const CellFonts& fonts = console_.handler->fonts;
-    return std::max(1, (w() - scrollbar_->w() - scaled(MARGIN)) / fonts.width);
+    return std::max(1, (w() - scrollbar_->w() - console_scaled(MARGIN)) / fonts.width);
 }
 
 int ConsoleView::fitting_rows() const
@@ -233,7 +233,7 @@ CellPosition ConsoleView::cell_at(int x, int y) const
 {
     const CellFonts& fonts = console_.handler->fonts;
     const int row = std::max(0, (y - this->y()) / fonts.height);
-    const int column = std::clamp((x - this->x() - scaled(MARGIN) + fonts.width / 2) / fonts.width, 0,
+    const int column = std::clamp((x - this->x() - console_scaled(MARGIN) + fonts.width / 2) / fonts.width, 0,
                                   console_.screen.columns);
     const std::size_t count = terminal_row_count(console_.screen);
     return {std::min(top_ + static_cast<std::size_t>(row), count - 1), column};
@@ -467,7 +467,7 @@ void ConsoleView::draw()
     const TerminalScreen& screen = console_.screen;
     const bool after = before(extent_, anchor_);
     const FrameLook look{console_.handler->fonts,
-                         x() + scaled(MARGIN),
+                         x() + console_scaled(MARGIN),
                          selected_,
                          after ? extent_ : anchor_,
                          after ? anchor_ : extent_,

@@ -215,12 +215,14 @@ ConsoleWindow* open_console_window(ConsoleHandlerState& handler, const ConsoleWi
     if (!open_fltk_display()) {
         return nullptr;
     }
+    // The consoles' factor before their fonts, which are opened at it.
+    fit_console_scale(request.left + request.width, request.top + request.height);
     open_cell_fonts(handler.fonts);
     // The file chooser's name field takes drops too.
     read_drops();
     auto* console = new ConsoleWindow;
     console->handler = &handler;
-    const ScaledRect place = scaled_rect(request.left, request.top, request.width, request.height);
+    const ScaledRect place = console_scaled_rect(request.left, request.top, request.width, request.height);
     auto* window = new Fl_Double_Window(place.x, place.y, place.w, place.h);
     window->copy_label(request.title);
     auto* view = new ConsoleView(0, 0, place.w, place.h, *console);

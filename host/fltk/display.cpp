@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "host/fltk/activation.h"
 #include "host/fltk/fltk_internals.h"
 #include "host/fltk/toolkit_options.h"
 #include "host/report.h"
@@ -26,7 +27,8 @@ const char* const known_atoms[] = {
     "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT",
     "UTF8_STRING", "image/bmp", "image/png", "INCR", "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
     "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS",
-    "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "WM_LOCALE_NAME",
+    "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "WM_LOCALE_NAME", "_NET_WM_USER_TIME",
+    "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
 };
 
 // While a display has no resource database, Xlib reads ~/.Xdefaults (and
@@ -121,5 +123,6 @@ bool open_fltk_display()
     XSetIOErrorHandler(display_lost);
     XSetErrorHandler(protocol_error);
     name_the_windows();
+    watch_user_input();
     return true;
 }

@@ -1,11 +1,22 @@
-// What both windows draw by on the display: the scale factor once chosen
-// (scale.cpp) and whether the bevels drawn at it are registered with FLTK
-// (bevels.cpp). The process has one display connection, FLTK's, and so one
-// such record, which the toolkit and the console window share.
+// What both windows draw by on the display: the scale factors once chosen
+// (scale.cpp), the frames the window manager puts around them
+// (frame_extents.cpp) and whether the bevels drawn at the factor are
+// registered with FLTK (bevels.cpp). The process has one display
+// connection, FLTK's, and so one such record, which the toolkit and the
+// console window share.
 #pragma once
 
+#include "host/fltk/frame_extents.h"
+
+struct KnownFrame {
+    bool asked = false;
+    FrameExtents extents;
+};
+
 struct DisplayLook {
-    double scale = 0;   // 0 until chosen
+    double scale = 0;           // 0 until chosen
+    double console_scale = 0;   // the consoles' own, at most `scale`; 0 until the first console
+    KnownFrame frames[2];       // a fixed-size window's, a resizable one's
     bool bevels_registered = false;
 };
 

@@ -1,18 +1,22 @@
 // FLTK 1.3.8's internals: the public-but-private event record, the window
-// record (Fl_X), the option record, the input context, and link-time
-// replacements. Written for that version: another one fails to compile here
+// record (Fl_X), the option record, the file chooser's settings record, the
+// input context, and link-time replacements. Written for that version: another one fails to compile here
 // until each use below is checked against it.
 #include "host/fltk/fltk_internals.h"
 
 #define FL_INTERNALS
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Preferences.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xft/Xft.h>
 #include <X11/extensions/Xdbe.h>
 
 #include <cstring>
+
+#include "host/fltk/activation.h"
 
 static_assert(FL_API_VERSION == 10308, "fltk_internals.cpp was written for FLTK 1.3.8");
 
@@ -104,6 +108,32 @@ void fill_toolkit_options(const unsigned char* values, std::size_t count)
     fill_options(values, count < option_count ? count : option_count);
 }
 
+// FLTK's file chooser makes its settings record (the preview switch, the
+// filter, the favourites) on the first chooser, as a file in the user's
+// home that it writes back. The record is a private member; set before the
+// first chooser, one in FLTK's run-time preferences, which are never
+// written, is taken instead.
+namespace {
+
+Fl_Preferences** chooser_settings();
+
+template <Fl_Preferences** Settings>
+struct ChooserSettings {
+    friend Fl_Preferences** chooser_settings() { return Settings; }
+};
+
+template struct ChooserSettings<&Fl_File_Chooser::prefs_>;
+
+}  // namespace
+
+void keep_chooser_settings_in_memory()
+{
+    Fl_Preferences** settings = chooser_settings();
+    if (*settings == nullptr) {
+        *settings = new Fl_Preferences(static_cast<Fl_Preferences*>(nullptr), "filechooser");
+    }
+}
+
 // FLTK maps a new window inside show(), right after writing its size hints
 // and moving it. The FLTK part is linked with --wrap=XMapWindow, so that
 // FLTK's map comes here first, and a window shown unmapped is not mapped
@@ -143,11 +173,16 @@ void show_unmapped(Fl_Window& window, BeforeMap before_map, void* context)
 
 void map_shown_window(Fl_Window& window)
 {
+    prepare_new_window(fl_display, fl_xid(&window));
     __real_XMapWindow(fl_display, fl_xid(&window));
 }
 
+// FLTK maps each top-level window once, as it makes it; menus and tooltips
+// are no windows a window manager takes on.
 extern "C" int __wrap_XMapWindow(Display* display, Window window)
 {
+    const Fl_Window* shown = fl_find(window);
+    const bool top_level = shown != nullptr && shown->parent() == nullptr && shown->override() == 0;
     if (pending_map.window != nullptr && fl_xid(pending_map.window) == window) {
         const PendingMap map = pending_map;
         pending_map = {};
@@ -156,7 +191,32 @@ extern "C" int __wrap_XMapWindow(Display* display, Window window)
             return 1;
         }
     }
+    if (top_level) {
+        prepare_new_window(display, window);
+    }
     return __real_XMapWindow(display, window);
+}
+
+// FLTK asks the window manager to activate a window whenever its focus
+// moves to a widget in a window it does not take to have the focus, at
+// once, without a time, and whether the user is with the program or not.
+// The FLTK part is linked with --wrap=XSendEvent: such a request of FLTK's
+// goes nowhere, and the program's own (activation.cpp) go out here.
+extern "C" Status __real_XSendEvent(Display* display, Window window, Bool propagate, long mask, XEvent* event);
+
+extern "C" Status __wrap_XSendEvent(Display* display, Window window, Bool propagate, long mask, XEvent* event)
+{
+    if (event->type == ClientMessage &&
+        event->xclient.message_type == XInternAtom(display, "_NET_ACTIVE_WINDOW", False)) {
+        return 1;
+    }
+    return __real_XSendEvent(display, window, propagate, mask, event);
+}
+
+void send_to_window_manager(Display* display, XEvent& event)
+{
+    __real_XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                      &event);
 }
 
 // FLTK draws a double-buffered window through the X server's double-buffer

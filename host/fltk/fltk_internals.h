@@ -1,8 +1,9 @@
 // What the host needs of FLTK that FLTK keeps to itself: its event record,
 // a window's wait for its first Expose, its option record, its input
-// context, its input font set, its text drawing's target and the order
-// of its window mapping. Each is behind a small function here, and
-// fltk_internals.cpp is the one file that touches them.
+// context, its input font set, its text drawing's target, the order of its
+// window mapping, its requests to activate a window and its file chooser's
+// settings. Each is behind a small function here, and fltk_internals.cpp
+// is the one file that touches them.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -29,6 +30,10 @@ void skip_wait_for_expose(Fl_Window& window);
 // no preference file: `count` values in the order of Fl::Fl_Option.
 void fill_toolkit_options(const unsigned char* values, std::size_t count);
 
+// Keeps FLTK's file chooser's settings in memory, never in a file of the
+// user's; called before the first chooser is made.
+void keep_chooser_settings_in_memory();
+
 // Hands `window` a key press of `keysym` typing `text`, as from the keyboard.
 void deliver_key(Fl_Window& window, int keysym, const char* text);
 
@@ -46,6 +51,10 @@ void show_with_map_hook(Fl_Window& window, BeforeMap before_map, void* context);
 // map_shown_window.
 void show_unmapped(Fl_Window& window, BeforeMap before_map, void* context);
 void map_shown_window(Fl_Window& window);
+
+// Sends a client message to the root window for the window manager, past
+// the filter that keeps FLTK's own activation requests back.
+void send_to_window_manager(Display* display, XEvent& event);
 
 // Whether FLTK's input context is given a font set, which only an input
 // method that draws its own text at the cursor uses; FLTK makes one

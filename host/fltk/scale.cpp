@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "host/fltk/display_look.h"
+#include "host/fltk/frame_extents.h"
 #include "host/report.h"
 
 namespace {
@@ -45,6 +46,33 @@ double choose_for_display()
         report(choice.complaint);
     }
     return choice.factor;
+}
+
+// The factor lowered, when it must be, so that a window of the kind, with
+// the frame the window manager gives it, fits the screen; said on stderr.
+// At 1x there is nothing to lower, and nothing is asked.
+double fit_to_screen(double factor, int right, int bottom, bool resizable, const char* window, const char* used_for)
+{
+    if (factor <= MIN_SCALE) {
+        return factor;
+    }
+    const FrameExtents frame = expected_frame(fl_display, resizable);
+    const int frame_width = frame.left + frame.right;
+    const int frame_height = frame.top + frame.bottom;
+    const int screen_width = DisplayWidth(fl_display, fl_screen);
+    const int screen_height = DisplayHeight(fl_display, fl_screen);
+    const double fitting =
+        fitting_scale(factor, right, bottom, screen_width - frame_width, screen_height - frame_height);
+    if (fitting < factor) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "the scale %.3g would make %s %ldx%ld%s, larger than the screen (%dx%d): %.3g is used%s", factor,
+                      window, std::lround(right * factor) + frame_width, std::lround(bottom * factor) + frame_height,
+                      frame_width + frame_height > 0 ? " with its frame" : "", screen_width, screen_height, fitting,
+                      used_for);
+        report(text);
+    }
+    return fitting;
 }
 
 }  // namespace
@@ -95,21 +123,20 @@ double fitting_scale(double factor, int right, int bottom, int screen_width, int
 void fit_scale_to_screen(int right, int bottom)
 {
     const double factor = display_scale();
-    if (fl_display == nullptr) {
-        return;
+    if (fl_display != nullptr) {
+        display_look().scale = fit_to_screen(factor, right, bottom, false, "the window", "");
     }
-    const int screen_width = DisplayWidth(fl_display, fl_screen);
-    const int screen_height = DisplayHeight(fl_display, fl_screen);
-    const double fitting = fitting_scale(factor, right, bottom, screen_width, screen_height);
-    if (fitting < factor) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "the scale %g would make the window %ldx%ld, larger than the screen (%dx%d): %.3g is used",
-                      factor, std::lround(right * factor), std::lround(bottom * factor), screen_width, screen_height,
-                      fitting);
-        report(text);
-        display_look().scale = fitting;
+}
+
+double fit_console_scale(int right, int bottom)
+{
+    double& chosen = display_look().console_scale;
+    if (chosen == 0) {
+        const double factor = display_scale();
+        chosen = fl_display != nullptr ? fit_to_screen(factor, right, bottom, true, "a console", " for the consoles")
+                                       : factor;
     }
+    return chosen;
 }
 
 int scaled(int value)
@@ -122,4 +149,17 @@ ScaledRect scaled_rect(int x, int y, int w, int h)
     const int left = scaled(x);
     const int top = scaled(y);
     return {left, top, scaled(x + w) - left, scaled(y + h) - top};
+}
+
+int console_scaled(int value)
+{
+    const double factor = display_look().console_scale;
+    return static_cast<int>(std::lround(value * (factor != 0 ? factor : display_scale())));
+}
+
+ScaledRect console_scaled_rect(int x, int y, int w, int h)
+{
+    const int left = console_scaled(x);
+    const int top = console_scaled(y);
+    return {left, top, console_scaled(x + w) - left, console_scaled(y + h) - top};
 }

@@ -545,28 +545,90 @@ std::vector<std::string> file_changes(const std::string& trace, const std::strin
     return changes;
 }
 
-// Neither the program nor its libraries write a file of their own: through
-// a whole Start, traced, with a home of its own, the program touches no file
-// but the console's pseudo-terminal (the scanner writes its record), and
-// its home stays empty.
-TEST_F(EndToEnd, AWholeStartWritesNoFile)
+// Neither the program nor its libraries write a file of their own: traced,
+// with a home of its own, the program touches no file but the console's
+// pseudo-terminal (the scanner writes its record) and the one the user
+// names in a console's chooser, and its home stays empty.
+class CleanHome : public EndToEnd {
+protected:
+    void start_traced()
+    {
+        ASSERT_EQ(mkdir(home().c_str(), 0700), 0);
+        launcher_ = {"strace", "-f", "-qq", "-o", trace(), "-e", std::string("trace=execve,") + FILE_CHANGING_CALLS};
+        // In the sanitizer build: LeakSanitizer cannot run under a tracer.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        const std::string no_leak_check = std::string("ASAN_OPTIONS=") +
+                                          (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") +
+                                          "detect_leaks=0";
+        start_program(true, {"HOME=" + home(), no_leak_check});
+    }
+
+    // The traced changes but those in `chosen`, the folder the user saved into.
+    std::vector<std::string> changes_outside(const std::string& chosen) const
+    {
+        std::vector<std::string> outside;
+        for (const std::string& change : file_changes(trace(), KESTRILON_PROGRAM)) {
+            if (change.find("\"" + chosen + "/") == std::string::npos) {
+                outside.push_back(change);
+            }
+        }
+        return outside;
+    }
+
+    std::string home() const { return folder_ + "/home"; }
+    std::string trace() const { return folder_ + "/trace.txt"; }
+};
+
+TEST_F(CleanHome, AWholeStartWritesNoFile)
 {
-    const std::string home = folder_ + "/home";
-    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
-    const std::string trace = folder_ + "/trace.txt";
-    launcher_ = {"strace", "-f", "-qq", "-o", trace, "-e", std::string("trace=execve,") + FILE_CHANGING_CALLS};
-    // In the sanitizer build: LeakSanitizer cannot run under a tracer.
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const std::string no_leak_check =
-        std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "detect_leaks=0";
-    start_program(true, {"HOME=" + home, no_leak_check});
+    start_traced();
     main_window();
     // A gadget takes the focus (the first focus change), then Start runs.
     keys("Tab alt+a alt+t");
     EXPECT_EQ(wait_for_exit(), 0);
     EXPECT_EQ(recorded(), (std::vector<Args>{{"-1", "-s", "-f", "-o", "-v", "Libs:"}}));
-    EXPECT_EQ(file_changes(trace, KESTRILON_PROGRAM), std::vector<std::string>{});
-    EXPECT_TRUE(std::filesystem::is_empty(home));
+    EXPECT_EQ(file_changes(trace(), KESTRILON_PROGRAM), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_empty(home()));
+}
+
+// FLTK's chooser keeps settings of its own (a file in the home folder once a
+// chooser has been open): opened and cancelled, then opened again and a
+// file saved, it leaves nothing but the file the user named.
+TEST_F(CleanHome, TheSaveChooserWritesOnlyTheChosenFile)
+{
+    const std::string chosen = folder_ + "/saved";
+    ASSERT_EQ(mkdir(chosen.c_str(), 0700), 0);
+    write_scanner("echo the output\nexit 5\n");
+    // The chooser proposes its name in the program's current folder.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(chosen);
+    start_traced();
+    std::filesystem::current_path(here);
+    main_window();
+    keys("alt+t");
+    const Window console = find_window("KestrilonGUI");
+    ASSERT_NE(console, 0u) << "the failed line's console did not stay";
+    for (const char* answer : {"Escape", "Return"}) {
+        SCOPED_TRACE(answer);
+        click(console, 100, 60, 3);
+        std::this_thread::sleep_for(300ms);
+        click(console, 120, 60 + 10 + 2 * 20);   // "Save output as..."
+        ASSERT_NE(find_window("Save output as", 5s), 0u);
+        std::this_thread::sleep_for(300ms);
+        keys(answer);
+        EXPECT_TRUE(wait_until([&] { return find_window("Save output as", 0ms) == 0; }, 5s));
+    }
+    const auto saved = [&] {
+        std::ifstream in(chosen + "/KestrilonGUI.txt");
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str().find("the output") != std::string::npos;
+    };
+    EXPECT_TRUE(wait_until(saved));
+    request_close(console);
+    EXPECT_EQ(wait_for_exit(), 0);
+    EXPECT_EQ(changes_outside(chosen), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_empty(home()));
 }
 
 // A desktop groups every window of the program under its entry and shows

@@ -33,11 +33,17 @@ using namespace std::chrono_literals;
 
 constexpr int SCALE = 2;
 
+// A screen on which both windows fit at twice the size: on a smaller one
+// the consoles are made to fit at a lower factor.
 struct Scaled : XvfbSuite {
     static void SetUpTestSuite()
     {
         setenv("KESTRILONGUI_SCALE", "2", 1);
-        XvfbSuite::SetUpTestSuite();
+        server = new XvfbServer;
+        if (!server->start("1600x1200x24")) {
+            delete server;
+            server = nullptr;
+        }
     }
 };
 

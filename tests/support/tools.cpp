@@ -143,7 +143,9 @@ int xdotool_keys(const std::string& display, int delay_ms, const std::string& na
 
 int xdotool_type(const std::string& display, int delay_ms, const std::string& text)
 {
-    return xdotool(display, {"type", "--delay", std::to_string(delay_ms), text});
+    // xdotool reads its text in the locale's character set; the tests' texts
+    // are UTF-8 whatever locale the suite runs in (none set, say).
+    return run_tool({"env", "LC_ALL=C.UTF-8", "xdotool", "type", "--delay", std::to_string(delay_ms), text}, display);
 }
 
 int xdotool_click(const std::string& display, unsigned long window, int x, int y, int button)
