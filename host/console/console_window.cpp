@@ -268,8 +268,8 @@ void send_console_input(ConsoleWindow& console, std::string_view bytes)
         return;
     }
     if (unsent(console) + bytes.size() > TYPED_MOST) {
-        report(std::to_string(bytes.size()) + " bytes typed or pasted into the console were dropped: the tool has not read the "
-               + std::to_string(unsent(console)) + " bytes before them");
+        report(std::to_string(bytes.size()) + " bytes typed or pasted into the console were dropped: the tool has not"
+               + " read the " + std::to_string(unsent(console)) + " bytes before them");
         fl_beep();
         return;
     }

@@ -83,7 +83,8 @@ struct SessionScan {
 void add_group(SessionScan& scan, pid_t group)
 {
     // The tool's groups are never the program's own, as its session is not.
-    if (group > 1 && group != getpgrp() && std::find(scan.groups.begin(), scan.groups.end(), group) == scan.groups.end()) {
+    if (group > 1 && group != getpgrp()
+        && std::find(scan.groups.begin(), scan.groups.end(), group) == scan.groups.end()) {
         scan.groups.push_back(group);
     }
 }

@@ -936,6 +936,46 @@ TEST_F(ConsoleWindowTest, ALargePasteReachesAToolThatReadsItsTerminal)
     }
 }
 
+// A paste to a tool that does not read it: what its terminal did not take
+// when the tool ended is said, with how much it was.
+TEST_F(ConsoleWindowTest, APasteTheToolDoesNotReadIsSaid)
+{
+    write_tool("stty -icanon -echo </dev/tty\necho ready\nsleep 1.5\nexit 3\n");
+    std::string sent;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        person.copy_when_shown(window, "\nready");
+        OwnerProcess owner;
+        ASSERT_TRUE(owner.start(SELECTION_OWNER, {"PRIMARY", "whole", "4000000"}));
+        const auto idle = [] { std::this_thread::sleep_for(10ms); };
+        ASSERT_EQ(owner.next_line(idle, 5s), "ready");
+        person.click(window, 300, 200, 2);
+        sent = owner.next_line(idle, 10s);
+        person.copy_when_ended(window, CLOSING);
+        person.request_close(window);
+    });
+    const std::string errors = folder_ + "/stderr";
+    {
+        const CapturedError captured(errors);
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        end_program();
+        user.join();
+    }
+    EXPECT_EQ(sent, "sent 4000000");
+    const std::string said = file_text(errors);
+    const std::string tail = " bytes typed or pasted into the console were not sent: the tool's terminal has closed\n";
+    std::size_t unsent = 0;
+    ASSERT_EQ(said.rfind("KestrilonGUI: ", 0), 0u) << said;
+    ASSERT_TRUE(said.ends_with(tail)) << said;
+    ASSERT_EQ(std::sscanf(said.c_str(), "KestrilonGUI: %zu bytes", &unsent), 1) << said;
+    // The terminal takes a few KiB at most from a tool that does not read.
+    EXPECT_GT(unsent, 3900000u);
+    EXPECT_LE(unsent, 4000000u);
+}
+
 }  // namespace
 
 namespace {
