@@ -281,7 +281,12 @@ void send_console_answer(ConsoleWindow& console)
 {
     std::string& answer = console.screen.answer;
     send_console_input(console, answer);
-    answer.clear();
+    // A large paste's bytes are in the queue now: the answer lets its room go.
+    if (answer.capacity() > WRITE_ROUND) {
+        std::string().swap(answer);
+    } else {
+        answer.clear();
+    }
 }
 
 Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, int wake)

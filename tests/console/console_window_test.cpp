@@ -940,8 +940,11 @@ TEST_F(ConsoleWindowTest, ALargePasteReachesAToolThatReadsItsTerminal)
 // when the tool ended is said, with how much it was.
 TEST_F(ConsoleWindowTest, APasteTheToolDoesNotReadIsSaid)
 {
-    write_tool("stty -icanon -echo </dev/tty\necho ready\nsleep 1.5\nexit 3\n");
+    // The terminal echoes what it takes, so that the user sees the paste going out; the tool ends when told.
+    const std::string go = folder_ + "/go";
+    write_tool("stty -icanon </dev/tty\necho ready\nwhile [ ! -e \"" + go + "\" ]; do sleep 0.05; done\nexit 3\n");
     std::string sent;
+    std::string echoed;
     std::thread user([&] {
         User person;
         ASSERT_TRUE(person.connected());
@@ -954,6 +957,8 @@ TEST_F(ConsoleWindowTest, APasteTheToolDoesNotReadIsSaid)
         ASSERT_EQ(owner.next_line(idle, 5s), "ready");
         person.click(window, 300, 200, 2);
         sent = owner.next_line(idle, 10s);
+        echoed = person.copy_when_shown(window, "0123456789");
+        std::ofstream(go).close();
         person.copy_when_ended(window, CLOSING);
         person.request_close(window);
     });
@@ -965,12 +970,15 @@ TEST_F(ConsoleWindowTest, APasteTheToolDoesNotReadIsSaid)
         user.join();
     }
     EXPECT_EQ(sent, "sent 4000000");
+    EXPECT_NE(echoed.find("0123456789"), std::string::npos);
     const std::string said = file_text(errors);
     const std::string tail = " bytes typed or pasted into the console were not sent: the tool's terminal has closed\n";
+    const std::size_t tail_at = said.find(tail);
+    ASSERT_NE(tail_at, std::string::npos) << said;
+    const std::size_t line_at = said.rfind("KestrilonGUI: ", tail_at);
+    ASSERT_NE(line_at, std::string::npos) << said;
     std::size_t unsent = 0;
-    ASSERT_EQ(said.rfind("KestrilonGUI: ", 0), 0u) << said;
-    ASSERT_TRUE(said.ends_with(tail)) << said;
-    ASSERT_EQ(std::sscanf(said.c_str(), "KestrilonGUI: %zu bytes", &unsent), 1) << said;
+    ASSERT_EQ(std::sscanf(said.c_str() + line_at, "KestrilonGUI: %zu bytes", &unsent), 1) << said;
     // The terminal takes a few KiB at most from a tool that does not read.
     EXPECT_GT(unsent, 3900000u);
     EXPECT_LE(unsent, 4000000u);
