@@ -8,7 +8,7 @@
 set(kestrilon_test_tools)
 if(KESTRILON_HOST AND NOT CMAKE_CROSSCOMPILING)
   set(kestrilon_test_tools Xvfb xauth xdotool xprop openbox strace dpkg-shlibdeps desktop-file-validate appstreamcli man
-    file)
+    file xterm)
 endif()
 
 function(kestrilon_missing_test_packages out)

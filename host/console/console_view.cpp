@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "host/console/console_handler_state.h"
@@ -15,6 +16,7 @@
 #include "host/console/console_menu.h"
 #include "host/console/console_paste.h"
 #include "host/console/console_window.h"
+#include "host/console/terminal_words.h"
 #include "host/fltk/scale.h"
 
 namespace {
@@ -229,6 +231,15 @@ void ConsoleView::resize(int x, int y, int w, int h)
     redraw();
 }
 
+CellPosition ConsoleView::cell_under(int x, int y) const
+{
+    const CellFonts& fonts = console_.handler->fonts;
+    const int row = std::max(0, (y - this->y()) / fonts.height);
+    const int column = std::clamp((x - this->x() - scaled(MARGIN)) / fonts.width, 0, console_.screen.columns - 1);
+    const std::size_t count = terminal_row_count(console_.screen);
+    return {std::min(top_ + static_cast<std::size_t>(row), count - 1), column};
+}
+
 CellPosition ConsoleView::cell_at(int x, int y) const
 {
     const CellFonts& fonts = console_.handler->fonts;
@@ -252,7 +263,7 @@ void ConsoleView::drop_rows()
     const std::size_t new_start = pinned + 1;
     const std::size_t dropped = screen.dropped - dropped_seen_;
     dropped_seen_ = screen.dropped;
-    for (std::size_t* row : {&anchor_.row, &extent_.row, &top_}) {
+    for (std::size_t* row : {&anchor_.row, &anchor_end_.row, &first_.row, &last_.row, &top_}) {
         if (*row >= old_start) {
             const std::size_t kept = *row - old_start;
             *row = new_start + (kept > dropped ? kept - dropped : 0);
@@ -312,8 +323,9 @@ void ConsoleView::on_scroll(Fl_Widget* widget, void* data)
 
 void ConsoleView::select_all()
 {
-    anchor_ = {0, 0};
-    extent_ = {terminal_row_count(console_.screen) - 1, INT_MAX};
+    unit_ = Unit::CHARACTERS;
+    anchor_ = anchor_end_ = first_ = {0, 0};
+    last_ = {terminal_row_count(console_.screen) - 1, INT_MAX};
     selected_ = true;
     own_selection();
     redraw();
@@ -324,9 +336,12 @@ std::string ConsoleView::selected_text() const
     if (!selected_) {
         return {};
     }
-    const CellPosition& first = before(extent_, anchor_) ? extent_ : anchor_;
-    const CellPosition& last = before(extent_, anchor_) ? anchor_ : extent_;
-    return terminal_text(console_.screen, {first.row, first.column, last.row, last.column});
+    std::string text = terminal_text(console_.screen, {first_.row, first_.column, last_.row, last_.column});
+    // Lines are taken with their line feed, as xterm does by default.
+    if (unit_ == Unit::LINES) {
+        text += '\n';
+    }
+    return text;
 }
 
 // As in xterm, what is selected is the primary selection.
@@ -388,9 +403,37 @@ void ConsoleView::handle_press()
         paste_into_console(console_, false);
         return;
     }
-    anchor_ = extent_ = cell_at(Fl::event_x(), Fl::event_y());
+    // A second click selects a word, a third a line, a fourth characters again.
+    constexpr Unit units[] = {Unit::CHARACTERS, Unit::WORDS, Unit::LINES};
+    unit_ = units[Fl::event_clicks() % 3];
+    if (unit_ == Unit::CHARACTERS) {
+        anchor_ = anchor_end_ = cell_at(Fl::event_x(), Fl::event_y());
+    } else {
+        const CellPosition cell = cell_under(Fl::event_x(), Fl::event_y());
+        const TextSpan span = unit_ == Unit::WORDS ? word_span(console_.screen, cell.row, cell.column)
+                                                   : line_span(console_.screen, cell.row);
+        anchor_ = {span.first_row, span.first_column};
+        anchor_end_ = {span.last_row, span.end_column};
+    }
     selecting_ = true;
-    selected_ = false;
+    extend_selection(Fl::event_x(), Fl::event_y());
+}
+
+void ConsoleView::extend_selection(int x, int y)
+{
+    y = std::clamp(y, this->y(), this->y() + h() - 1);
+    CellPosition start = cell_at(x, y);
+    CellPosition end = start;
+    if (unit_ != Unit::CHARACTERS) {
+        const CellPosition cell = cell_under(x, y);
+        const TextSpan span = unit_ == Unit::WORDS ? word_span(console_.screen, cell.row, cell.column)
+                                                   : line_span(console_.screen, cell.row);
+        start = {span.first_row, span.first_column};
+        end = {span.last_row, span.end_column};
+    }
+    first_ = before(start, anchor_) ? start : anchor_;
+    last_ = before(anchor_end_, end) ? end : anchor_end_;
+    selected_ = before(first_, last_);
     redraw();
 }
 
@@ -401,9 +444,44 @@ void ConsoleView::handle_drag()
     } else if (Fl::event_y() >= y() + h()) {
         scroll_to(top_ + 1);
     }
-    extent_ = cell_at(Fl::event_x(), std::clamp(Fl::event_y(), y(), y() + h() - 1));
-    selected_ = before(anchor_, extent_) || before(extent_, anchor_);
-    redraw();
+    extend_selection(Fl::event_x(), Fl::event_y());
+}
+
+bool ConsoleView::wants_mouse() const
+{
+    return console_.terminal >= 0 && console_.screen.decoder.mouse.tracking != MouseTracking::NONE
+           && (Fl::event_state() & FL_SHIFT) == 0;
+}
+
+// The cell under the pointer, on the screen's rows as the view shows them;
+// a move within the cell last told is not told again.
+void ConsoleView::report_mouse(MouseAction action, int button)
+{
+    const CellFonts& fonts = console_.handler->fonts;
+    const TerminalScreen& screen = console_.screen;
+    const int row = std::clamp((Fl::event_y() - y()) / fonts.height, 0, screen.rows - 1);
+    const int column = std::clamp((Fl::event_x() - x() - scaled(MARGIN)) / fonts.width, 0, screen.columns - 1);
+    if (action == MouseAction::MOVE && row == reported_row_ && column == reported_column_) {
+        return;
+    }
+    reported_row_ = row;
+    reported_column_ = column;
+    const int state = Fl::event_state();
+    const int modifiers = ((state & FL_ALT) != 0 ? MOUSE_META : 0) | ((state & FL_CTRL) != 0 ? MOUSE_CONTROL : 0);
+    console_.screen.answer += mouse_report(screen.decoder.mouse, {action, button, modifiers, row, column});
+    send_console_answer(console_);
+}
+
+void ConsoleView::report_focus(bool focused)
+{
+    if (focused == focus_told_) {
+        return;
+    }
+    focus_told_ = focused;
+    if (console_.terminal >= 0) {
+        console_.screen.answer += focus_report(console_.screen.decoder.mouse, focused);
+        send_console_answer(console_);
+    }
 }
 
 int ConsoleView::handle(int event)
@@ -411,6 +489,7 @@ int ConsoleView::handle(int event)
     switch (event) {
     case FL_FOCUS:
     case FL_UNFOCUS:
+        report_focus(event == FL_FOCUS);
         redraw();
         return 1;
     case FL_KEYBOARD:
@@ -420,24 +499,58 @@ int ConsoleView::handle(int event)
         if (Fl::event_inside(scrollbar_)) {
             break;
         }
+        if (!selecting_ && (reported_buttons_ != 0 || wants_mouse())) {
+            take_focus();
+            reported_buttons_ |= 1 << Fl::event_button();
+            report_mouse(MouseAction::PRESS, Fl::event_button());
+            return 1;
+        }
         handle_press();
         return 1;
     case FL_DRAG:
+        if (reported_buttons_ != 0) {
+            // The lowest button held is the one told, as in xterm.
+            int held = 1;
+            while ((reported_buttons_ & (1 << held)) == 0) {
+                ++held;
+            }
+            report_mouse(MouseAction::MOVE, held);
+            return 1;
+        }
         if (!selecting_) {
             break;
         }
         handle_drag();
         return 1;
     case FL_RELEASE:
+        if ((reported_buttons_ & (1 << Fl::event_button())) != 0) {
+            reported_buttons_ &= ~(1 << Fl::event_button());
+            report_mouse(MouseAction::RELEASE, Fl::event_button());
+            return 1;
+        }
         if (!selecting_) {
             break;
         }
+        // Where the button is let go ends the selection, however few moves came before.
+        extend_selection(Fl::event_x(), Fl::event_y());
         selecting_ = false;
         if (selected_) {
             own_selection();
         }
         return 1;
+    case FL_MOVE:
+        if (wants_mouse() && !Fl::event_inside(scrollbar_)) {
+            report_mouse(MouseAction::MOVE, 0);
+        }
+        break;
     case FL_MOUSEWHEEL: {
+        // The wheel's buttons go to a tool that asks for the mouse; else it scrolls.
+        if (wants_mouse() && Fl::event_dy() != 0) {
+            for (int step = 0; step < std::abs(Fl::event_dy()); ++step) {
+                report_mouse(MouseAction::PRESS, Fl::event_dy() < 0 ? 4 : 5);
+            }
+            return 1;
+        }
         const int steps = Fl::event_dy() * WHEEL_ROWS;
         scroll_to(steps < 0 && top_ < static_cast<std::size_t>(-steps) ? 0 : top_ + static_cast<std::size_t>(steps));
         return 1;
@@ -465,12 +578,11 @@ void ConsoleView::draw()
         XftDrawSetClip(draw, clip);
     }
     const TerminalScreen& screen = console_.screen;
-    const bool after = before(extent_, anchor_);
     const FrameLook look{console_.handler->fonts,
                          x() + console_scaled(MARGIN),
                          selected_,
-                         after ? extent_ : anchor_,
-                         after ? anchor_ : extent_,
+                         first_,
+                         last_,
                          screen.cursor_visible && console_.terminal >= 0,
                          Fl::focus() == this,
                          terminal_cursor_row(screen),

@@ -200,6 +200,10 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
         decoder.sequence += '[';
         decoder.separators = 0;
     } else {
+        // A full reset (RIS) turns the mouse reports off, as in xterm.
+        if (plain_escape && byte == 'c') {
+            decoder.mouse = {};
+        }
         text += decoder.sequence;
         text += byte;
         decoder.state = SequenceState::NONE;
@@ -219,6 +223,7 @@ void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
         }
     } else if (value >= 0x40 && value < 0x7F) {
         if (decoder.separators <= MOST_SEPARATORS && !write_repeat(decoder, byte, text)) {
+            note_mouse_modes(decoder.mouse, decoder.sequence, byte);
             text += decoder.sequence;
             text += byte;
         }

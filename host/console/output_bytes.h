@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/console/terminal_mouse.h"
+
 enum class SequenceState {
     NONE,
     ESCAPE,
@@ -33,6 +35,7 @@ struct OutputDecoder {
     std::string sequence;  // a control sequence held until its final byte, or a device control string's start
     std::size_t separators = 0;
     std::string last_graphic;   // the last character written, for REP
+    MouseModes mouse;           // what of the mouse the tool asks to be told
 };
 
 // Appends what `bytes` says to `text`.

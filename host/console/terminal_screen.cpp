@@ -93,15 +93,17 @@ std::uint16_t style_number(TerminalScreen& screen, const CellStyle& style)
     return number;
 }
 
-StoredRow store_row(TerminalScreen& screen, int columns, const VTermScreenCell* cells)
+StoredRow store_row(TerminalScreen& screen, int columns, const VTermScreenCell* cells, bool continues)
 {
-    // Trailing blanks on the console's own background are not kept.
+    // Trailing blanks on the console's own background are not kept, but for
+    // the spaces written in a row that wrapped: they are part of its line.
     int used = columns;
-    while (used > 0 && (cells[used - 1].chars[0] == 0 || cells[used - 1].chars[0] == ' ')
+    while (used > 0 && (cells[used - 1].chars[0] == 0 || (!continues && cells[used - 1].chars[0] == ' '))
            && VTERM_COLOR_IS_DEFAULT_BG(&cells[used - 1].bg) && cells[used - 1].attrs.reverse == 0) {
         --used;
     }
     StoredRow row;
+    row.continues = continues;
     row.cells.reserve(static_cast<std::size_t>(used));
     std::uint16_t last_number = 0;
     for (int column = 0; column < used; ++column) {
@@ -157,15 +159,24 @@ void append_cell_text(std::string& text, const ShownCell& cell)
     }
 }
 
-std::string row_text(const std::vector<ShownCell>& cells, int first, int end)
+// The text of a row's columns from `first` up to `end`, the row's trailing
+// blanks left out; `joined`: of a row that wrapped, whose line goes on, so
+// that only the cells never written count as its trailing blanks (as one
+// that a wide character did not fit into), not the spaces written.
+std::string row_text(const std::vector<ShownCell>& cells, int first, int end, bool joined = false)
 {
+    int row_end = static_cast<int>(cells.size());
+    while (row_end > 0) {
+        const ShownCell& cell = cells[static_cast<std::size_t>(row_end - 1)];
+        if (cell.width == 0 || (cell.chars[0] != 0 && (joined || cell.chars[0] != ' '))) {
+            break;
+        }
+        --row_end;
+    }
     std::string text;
-    const int last = std::min(end, static_cast<int>(cells.size()));
+    const int last = std::min(end, row_end);
     for (int column = std::max(first, 0); column < last; ++column) {
         append_cell_text(text, cells[static_cast<std::size_t>(column)]);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
     }
     return text;
 }
@@ -186,13 +197,26 @@ void trim_scrollback(TerminalScreen& screen)
     }
 }
 
+// Whether the row libvterm moves to the scrollback now wrapped: the top
+// one of the main screen, or while the size changes, the next from the top.
+bool pushed_row_continues(TerminalScreen& screen)
+{
+    if (screen.resizing) {
+        const std::vector<std::uint8_t>& main = screen.alternate ? screen.other_continues : screen.continues;
+        const std::size_t row = screen.resize_pushed++;
+        return row < main.size() && main[row] != 0;
+    }
+    // On a one-row screen the row a run of characters pushes is the one it wrapped.
+    return (!screen.continues.empty() && screen.continues[0] != 0) || (screen.in_text && screen.rows == 1);
+}
+
 // The command line's rows stay, also when the scrollback is trimmed; a row
 // pushed while the header is not yet all kept is one of them when it reads
 // the same (a tool that cleared the screen first pushes none of them).
 int push_line(int columns, const VTermScreenCell* cells, void* data)
 {
     auto& screen = *static_cast<TerminalScreen*>(data);
-    StoredRow row = store_row(screen, columns, cells);
+    StoredRow row = store_row(screen, columns, cells, pushed_row_continues(screen));
     if (screen.pinned.size() < screen.header.size() && stored_text(screen, row) == screen.header[screen.pinned.size()]) {
         screen.pinned.push_back(std::move(row));
         return 1;
@@ -245,6 +269,9 @@ int pop_line(int columns, VTermScreenCell* cells, void* data)
     } else {
         return 0;
     }
+    if (screen.resizing) {
+        screen.resize_popped.push_back(row.continues ? 1 : 0);
+    }
     VTermScreenCell blank = {};
     vterm_color_rgb(&blank.fg, 0, 0, 0);
     vterm_color_rgb(&blank.bg, 0xFF, 0xFF, 0xFF);
@@ -272,7 +299,58 @@ int set_property(VTermProp property, VTermValue* value, void* data)
     if (property == VTERM_PROP_CURSORVISIBLE) {
         screen.cursor_visible = value->boolean != 0;
     } else if (property == VTERM_PROP_ALTSCREEN) {
-        screen.alternate = value->boolean != 0;
+        // Each screen keeps which of its rows wrapped.
+        const bool alternate = value->boolean != 0;
+        if (alternate != screen.alternate) {
+            std::swap(screen.continues, screen.other_continues);
+        }
+        screen.alternate = alternate;
+    }
+    return 1;
+}
+
+// A run of characters that writes below its last character's row wrapped
+// that row; anything else that changes a row up to its last column (an
+// erase, a new row scrolled in) ends its line there.
+int damaged(VTermRect rect, void* data)
+{
+    auto& screen = *static_cast<TerminalScreen*>(data);
+    std::vector<std::uint8_t>& rows = screen.continues;
+    const int first = std::clamp(rect.start_row, 0, static_cast<int>(rows.size()));
+    if (screen.in_text) {
+        for (int row = std::max(screen.text_row, 0); row < first; ++row) {
+            rows[static_cast<std::size_t>(row)] = 1;
+        }
+        screen.text_row = rect.start_row;
+    } else if (rect.end_col >= screen.columns) {
+        const int end = std::clamp(rect.end_row, first, static_cast<int>(rows.size()));
+        std::fill(rows.begin() + first, rows.begin() + end, 0);
+    }
+    return 1;
+}
+
+// Rows moved whole (scrolled, inserted, deleted) take their mark along; the
+// rows they leave are new ones.
+int moved(VTermRect dest, VTermRect src, void* data)
+{
+    auto& screen = *static_cast<TerminalScreen*>(data);
+    std::vector<std::uint8_t>& rows = screen.continues;
+    const int shift = dest.start_row - src.start_row;
+    const int count = static_cast<int>(rows.size());
+    if (shift == 0 || src.start_col != 0 || src.end_col < screen.columns || src.start_row < 0 || dest.start_row < 0
+        || src.end_row > count || dest.end_row > count) {
+        return 1;
+    }
+    const auto begin = rows.begin();
+    if (shift < 0) {
+        std::copy(begin + src.start_row, begin + src.end_row, begin + dest.start_row);
+        std::fill(begin + dest.end_row, begin + src.end_row, 0);
+    } else {
+        std::copy_backward(begin + src.start_row, begin + src.end_row, begin + dest.end_row);
+        std::fill(begin + src.start_row, begin + dest.start_row, 0);
+    }
+    if (screen.in_text && screen.text_row >= src.start_row && screen.text_row < src.end_row) {
+        screen.text_row += shift;
     }
     return 1;
 }
@@ -283,7 +361,7 @@ void send_answer(const char* bytes, std::size_t length, void* data)
 }
 
 constexpr VTermScreenCallbacks screen_callbacks = {
-    nullptr, nullptr, nullptr, set_property, nullptr, nullptr, push_line, pop_line,
+    damaged, moved, nullptr, set_property, nullptr, nullptr, push_line, pop_line,
 };
 
 // A text of the console's own, written as it reads: line feeds start new
@@ -309,19 +387,69 @@ std::string own_text(std::string_view text)
     return shown;
 }
 
-void write_terminal(TerminalScreen& screen, std::string_view text)
-{
-    if (!text.empty()) {
-        terminal().vterm_input_write(screen.terminal, text.data(), text.size());
-        screen.changed = true;
-    }
-}
-
 VTermPos cursor(const TerminalScreen& screen)
 {
     VTermPos position = {};
     terminal().vterm_state_get_cursorpos(terminal().vterm_obtain_state(screen.terminal), &position);
     return position;
+}
+
+bool is_character_byte(char byte)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x20 && value != 0x7F;
+}
+
+// Past the escape sequence whose ESC is before `at` (the output filter
+// passes each whole): a control sequence to its final byte, a string to
+// its terminator, any other to the byte after its intermediates.
+std::size_t sequence_end(std::string_view text, std::size_t at)
+{
+    if (at < text.size() && (text[at] == ']' || text[at] == 'P')) {
+        const std::size_t end = text.find_first_of("\x07\x18\x1A\x1B", at + 1);
+        if (end == std::string_view::npos) {
+            return text.size();
+        }
+        if (text[end] != '\x1B') {
+            return end + 1;
+        }
+        return end + 1 < text.size() && text[end + 1] == '\\' ? end + 2 : end;
+    }
+    const bool control = at < text.size() && text[at] == '[';
+    at += control ? 1 : 0;
+    const char last_parameter = control ? '\x3F' : '\x2F';
+    while (at < text.size() && text[at] >= ' ' && text[at] <= last_parameter) {
+        ++at;
+    }
+    return std::min(at + 1, text.size());
+}
+
+// Writes the runs of characters apart from the controls and sequences
+// between them, so that a run's rows that wrap are known (see `damaged`).
+void write_terminal(TerminalScreen& screen, std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = at;
+        while (end < text.size() && is_character_byte(text[end])) {
+            ++end;
+        }
+        if (end > at) {
+            screen.text_row = cursor(screen).row;
+            screen.in_text = true;
+            terminal().vterm_input_write(screen.terminal, text.data() + at, end - at);
+            screen.in_text = false;
+            at = end;
+        }
+        while (end < text.size() && !is_character_byte(text[end])) {
+            end = text[end] == '\x1B' ? sequence_end(text, end + 1) : end + 1;
+        }
+        if (end > at) {
+            terminal().vterm_input_write(screen.terminal, text.data() + at, end - at);
+            at = end;
+        }
+    }
+    screen.changed = screen.changed || !text.empty();
 }
 
 void show_screen_row(const TerminalScreen& screen, int row, std::vector<ShownCell>& cells)
@@ -374,6 +502,8 @@ void start_terminal_screen(TerminalScreen& screen, int rows, int columns, std::s
     screen.rows = std::max(rows, 1);
     screen.columns = std::max(columns, FEWEST_COLUMNS);
     screen.terminal = terminal().vterm_new(screen.rows, screen.columns);
+    screen.continues.assign(static_cast<std::size_t>(screen.rows), 0);
+    screen.other_continues = screen.continues;
     terminal().vterm_set_utf8(screen.terminal, 1);
     terminal().vterm_output_set_callback(screen.terminal, send_answer, &screen);
     VTermState* state = terminal().vterm_obtain_state(screen.terminal);
@@ -455,7 +585,20 @@ void resize_terminal(TerminalScreen& screen, int rows, int columns)
         write_terminal(screen, "\x1B[r\x1B[" + std::to_string(at.row + 1) + ";" + std::to_string(at.col + 1) + "H");
         screen.rows = rows;
         screen.columns = columns;
+        screen.resizing = true;
+        screen.resize_pushed = 0;
+        screen.resize_popped.clear();
         terminal().vterm_set_size(screen.terminal, rows, columns);
+        screen.resizing = false;
+        // The main screen's rows: those taken back from the scrollback, then
+        // the ones that stayed; the alternate screen's stay where they were.
+        std::vector<std::uint8_t>& main = screen.alternate ? screen.other_continues : screen.continues;
+        std::vector<std::uint8_t> kept(screen.resize_popped.rbegin(), screen.resize_popped.rend());
+        kept.insert(kept.end(), main.begin() + static_cast<std::ptrdiff_t>(std::min(screen.resize_pushed, main.size())),
+                    main.end());
+        main = std::move(kept);
+        screen.continues.resize(static_cast<std::size_t>(rows), 0);
+        screen.other_continues.resize(static_cast<std::size_t>(rows), 0);
         screen.changed = true;
     }
 }
@@ -496,6 +639,25 @@ bool terminal_row(const TerminalScreen& screen, std::size_t row, std::vector<Sho
     return false;
 }
 
+bool terminal_row_continues(const TerminalScreen& screen, std::size_t row)
+{
+    if (row < screen.pinned.size()) {
+        return screen.pinned[row].continues;
+    }
+    row -= screen.pinned.size();
+    if (screen.dropped > 0) {
+        if (row == 0) {
+            return false;
+        }
+        --row;
+    }
+    if (row < screen.scrollback.size()) {
+        return screen.scrollback[row].continues;
+    }
+    row -= screen.scrollback.size();
+    return row < screen.continues.size() && screen.continues[row] != 0;
+}
+
 std::size_t terminal_cursor_row(const TerminalScreen& screen)
 {
     return screen_offset(screen) + static_cast<std::size_t>(cursor(screen).row);
@@ -512,14 +674,17 @@ std::string terminal_text(const TerminalScreen& screen, const TextSpan& span)
     std::string text;
     std::string pending_rows;   // empty rows are written only when text follows them
     std::vector<ShownCell> cells;
+    bool joined = false;   // the row before wrapped onto this one
     for (std::size_t row = span.first_row; row <= span.last_row && row < count; ++row) {
         terminal_row(screen, row, cells);
         const int first = row == span.first_row ? span.first_column : 0;
         const int end = row == span.last_row ? span.end_column : INT_MAX;
-        const std::string line = row_text(cells, first, end);
-        if (row != span.first_row) {
+        const bool joins = row != span.last_row && terminal_row_continues(screen, row);
+        const std::string line = row_text(cells, first, end, joins);
+        if (row != span.first_row && !joined) {
             pending_rows += '\n';
         }
+        joined = joins;
         if (!line.empty()) {
             text += pending_rows;
             text += line;
@@ -538,20 +703,30 @@ std::string last_output_lines(const TerminalScreen& screen, std::size_t lines, s
 {
     const std::size_t first = header_rows_shown(screen);
     std::vector<std::string> kept;
+    const auto keep = [&](std::string& line) {
+        if (!line.empty() && kept.size() < lines) {
+            line.resize(utf8_cut(line, width));
+            kept.push_back(std::move(line));
+        }
+        line.clear();
+    };
+    // From the last row up: a row that did not wrap ends the line below it.
+    std::string line;
     std::vector<ShownCell> cells;
     for (std::size_t row = terminal_row_count(screen); row > first && kept.size() < lines; --row) {
         if (terminal_row(screen, row - 1, cells)) {
             continue;
         }
-        std::string line = row_text(cells, 0, INT_MAX);
-        if (!line.empty()) {
-            line.resize(utf8_cut(line, width));
-            kept.push_back(std::move(line));
+        const bool joins = terminal_row_continues(screen, row - 1);
+        if (!joins) {
+            keep(line);
         }
+        line.insert(0, row_text(cells, 0, INT_MAX, joins));
     }
+    keep(line);
     std::string result;
-    for (auto line = kept.rbegin(); line != kept.rend(); ++line) {
-        result += *line + "\n";
+    for (auto kept_line = kept.rbegin(); kept_line != kept.rend(); ++kept_line) {
+        result += *kept_line + "\n";
     }
     return result;
 }

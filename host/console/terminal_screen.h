@@ -66,6 +66,7 @@ struct StoredMarks {
 struct StoredRow {
     std::vector<StoredCell> cells;
     std::vector<StoredMarks> marks;
+    bool continues = false;   // the row wrapped: its text goes on in the next row
 };
 
 struct TerminalScreen {
@@ -82,6 +83,15 @@ struct TerminalScreen {
     std::vector<CellStyle> styles;       // the stored rows' styles; 0 is the console's own
     std::unordered_map<std::uint64_t, std::uint16_t> style_numbers;
     std::string answer;                  // what the terminal sends the tool: keys, replies to queries
+    // Per screen row, top to bottom: 1 when the row wrapped, its line going
+    // on in the row below (libvterm 0.1.4 does not keep this), else 0.
+    std::vector<std::uint8_t> continues;
+    std::vector<std::uint8_t> other_continues;   // the same of the screen not shown (main or alternate)
+    bool in_text = false;                // libvterm is writing a run of characters, no controls
+    int text_row = 0;                    // the row the run's last character went to
+    bool resizing = false;               // libvterm is changing the screen's size
+    std::size_t resize_pushed = 0;       // rows it moved to the scrollback meanwhile
+    std::vector<std::uint8_t> resize_popped;   // and those it took back, newest first
     bool changed = false;                // something to draw since `changed` was cleared
     bool cursor_visible = true;
     bool alternate = false;              // the alternate screen is shown
@@ -107,13 +117,16 @@ std::size_t terminal_row_count(const TerminalScreen& screen);
 // Row `row` as `cells` (screen.columns of them for a screen row, as many as
 // it holds for another); true when it is the note, drawn set apart.
 bool terminal_row(const TerminalScreen& screen, std::size_t row, std::vector<ShownCell>& cells);
+// Whether row `row` wrapped, its line going on in the next row shown.
+bool terminal_row_continues(const TerminalScreen& screen, std::size_t row);
 // The row and column of the cursor among the rows shown.
 std::size_t terminal_cursor_row(const TerminalScreen& screen);
 int terminal_cursor_column(const TerminalScreen& screen);
 
 // A stretch of the rows shown, from a row and column to a row and column
-// (exclusive), as text: each row's trailing blanks left out, rows parted by
-// line feeds, empty rows at the end left out.
+// (exclusive), as text: each line's trailing blanks left out, rows that
+// wrapped joined to the next one, lines parted by line feeds, empty rows at
+// the end left out.
 struct TextSpan {
     std::size_t first_row;
     int first_column;
@@ -124,7 +137,7 @@ std::string terminal_text(const TerminalScreen& screen, const TextSpan& span);
 // Every row shown.
 std::string all_terminal_text(const TerminalScreen& screen);
 
-// The last `lines` non-empty rows of the tool's output (the command line and
-// the note not counted), each cut to `width` bytes (never inside a UTF-8
+// The last `lines` non-empty lines of the tool's output (rows that wrapped
+// joined; the command line and the note not counted), each cut to `width` bytes (never inside a UTF-8
 // character) and ended by a line feed.
 std::string last_output_lines(const TerminalScreen& screen, std::size_t lines, std::size_t width);

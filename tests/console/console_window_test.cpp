@@ -589,11 +589,9 @@ TEST_F(ConsoleWindowTest, ALineTypedIntoTheConsoleIsReadFromTheTerminal)
     EXPECT_LE(rows, 21);
     EXPECT_GE(columns, 70);
     EXPECT_LE(columns, 100);
-    // The 300-character line wraps at the size the terminal told.
-    const std::string full_row(static_cast<std::size_t>(columns), 'x');
-    const std::string rest(static_cast<std::size_t>(300 % columns), 'x');
-    EXPECT_NE(text.find("\n" + full_row + "\n" + full_row + "\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n" + rest + "\nKestrilon: ended with return code 3"), std::string::npos) << text;
+    // The 300-character line, wrapped over the rows, is copied as the one line it is.
+    EXPECT_NE(text.find("\n" + std::string(300, 'x') + "\nKestrilon: ended with return code 3"), std::string::npos)
+        << text;
 }
 
 // Full-screen programs as in xterm: each draws its screen (seen while it

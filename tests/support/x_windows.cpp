@@ -150,9 +150,14 @@ ScreenRect outer_edge(Display* display, Window window, bool& framed, std::chrono
 
 std::string read_clipboard(Display* display)
 {
+    return read_selection(display, "CLIPBOARD");
+}
+
+std::string read_selection(Display* display, const char* selection)
+{
     const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     const Atom property = XInternAtom(display, "KESTRILON_CLIPBOARD", False);
-    XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "UTF8_STRING", False),
+    XConvertSelection(display, XInternAtom(display, selection, False), XInternAtom(display, "UTF8_STRING", False),
                       property, own, CurrentTime);
     XFlush(display);
     std::string text;

@@ -56,3 +56,5 @@ ScreenRect outer_edge(Display* display, Window window, bool& framed,
 // The text of the CLIPBOARD selection as UTF8_STRING; empty when there is
 // none within a few seconds. For texts that need no incremental transfer.
 std::string read_clipboard(Display* display);
+// The same of another selection ("PRIMARY").
+std::string read_selection(Display* display, const char* selection);

@@ -9,6 +9,7 @@
 
 #include "host/console/terminal_library.h"
 #include "host/console/terminal_screen.h"
+#include "host/console/terminal_words.h"
 
 namespace {
 
@@ -70,7 +71,20 @@ const OutputCase output_cases[] = {
     {"Backspace", {"abc\b\bX"}, "aXc"},
     {"Tab", {"a\tb"}, "a       b"},
     {"CursorAddressing", {"\x1B[4;3HX\x1B[2;1HY"}, "Y\n\n  X"},
-    {"WrapsAtTheRightEdge", {std::string(25, 'a')}, std::string(20, 'a') + "\naaaaa"},
+    // A line that wraps is one line, however it wraps; one that fills its
+    // row and then ends is not.
+    {"AWrappedLineIsOneLine", {std::string(25, 'a')}, std::string(25, 'a')},
+    {"ALineLongerThanTheScreenIsOneLine", {std::string(150, 'a')}, std::string(150, 'a')},
+    {"WrappedBetweenReads", {std::string(20, 'a'), "bb"}, std::string(20, 'a') + "bb"},
+    {"SpacesWhereItWrapsAreKept", {std::string(19, 'a') + "  b"}, std::string(19, 'a') + "  b"},
+    {"AWideCharacterThatDidNotFitLeavesNoGap", {std::string(19, 'a') + "\xE4\xB8\xAD"},
+     std::string(19, 'a') + "\xE4\xB8\xAD"},
+    {"AFullRowThatEndsIsALineOfItsOwn", {std::string(20, 'a') + "\r\nb"}, std::string(20, 'a') + "\nb"},
+    {"AnEraseEndsTheWrappedLine", {std::string(25, 'a') + "\x1B[2;5H\x1B[K"}, "aaaa\naaaaa"},
+    {"AnInsertedRowMovesTheWrappedLine", {"\x1B[2;1H" + std::string(25, 'a') + "\x1B[2;1H\x1B[L"},
+     "\n" + std::string(25, 'a')},
+    {"TheAlternateScreenKeepsTheMainOnesLines", {std::string(25, 'a') + "\x1B[?1049h" + std::string(25, 'b') + "\x1B[?1049l"},
+     std::string(25, 'a')},
     {"SequenceSplitOverReads", {"a\x1B[3", "1mb"}, "ab"},
     {"Utf8SplitOverReads", {"M\xC3", "\xBCll"}, "M\xC3\xBCll"},
     {"Latin1BecomesUtf8", {"M\xFCll \xA9"}, "M\xC3\xBCll \xC2\xA9"},
@@ -93,7 +107,7 @@ const OutputCase output_cases[] = {
     // Wide combining marks, 12 of them (24 columns joined to one character,
     // which libvterm wrote past the row for) on a 20-column screen.
     {"KanaSoundMarksAreShownAsTheirSpacingForms", {"a" + repeated("\xE3\x82\x99", 6) + repeated("\xE3\x82\x9A", 6)},
-     "a" + repeated("\xE3\x82\x9B", 6) + repeated("\xE3\x82\x9C", 3) + "\n" + repeated("\xE3\x82\x9C", 3)},
+     "a" + repeated("\xE3\x82\x9B", 6) + repeated("\xE3\x82\x9C", 6)},
     {"IdeographicToneMarksAreShownReplaced", {"\xE4\xB8\xAD" + repeated("\xE3\x80\xAC", 12)},
      "\xE4\xB8\xAD" + repeated("\xEF\xBF\xBD", 12)},
 };
@@ -172,9 +186,10 @@ TEST(ScreenHeader, ControlsInTheCommandLineAreShownNotObeyed)
 
 TEST_F(Screen, TheLastOutputLinesLeaveOutTheCommandLineAndEmptyRows)
 {
-    feed_terminal(screen, "first\r\n\r\n" + std::string(30, 'w'));
-    EXPECT_EQ(last_output_lines(screen, 5, 200), "first\n" + std::string(20, 'w') + "\n" + std::string(10, 'w') + "\n");
-    EXPECT_EQ(last_output_lines(screen, 1, 4), "wwww\n");
+    feed_terminal(screen, "first\r\n\r\n" + std::string(30, 'w') + "\r\n" + std::string(90, 'x'));
+    // The wrapped lines whole, also the one whose start scrolled off the screen.
+    EXPECT_EQ(last_output_lines(screen, 5, 200), "first\n" + std::string(30, 'w') + "\n" + std::string(90, 'x') + "\n");
+    EXPECT_EQ(last_output_lines(screen, 2, 4), "wwww\nxxxx\n");
 }
 
 TEST_F(Screen, AnswersTheToolsQuestionsToItsTerminal)
@@ -226,10 +241,58 @@ const StatusRequestCase status_request_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Terminal, StatusRequest, ::testing::ValuesIn(status_request_cases),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
+struct WordCase {
+    const char* name;
+    std::string output;
+    std::size_t row;   // the cell clicked twice, among the rows shown
+    int column;
+    std::string word;
+};
+
+void PrintTo(const WordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScreenWord : public Screen, public ::testing::WithParamInterface<WordCase> {};
+
+// A word as a double click takes it: of one class of characters, over the
+// rows a line wrapped across, not over a line's end.
+TEST_P(ScreenWord, IsSelected)
+{
+    feed_terminal(screen, GetParam().output);
+    const TextSpan span = word_span(screen, GetParam().row, GetParam().column);
+    EXPECT_EQ(terminal_text(screen, span), GetParam().word);
+}
+
+const WordCase word_cases[] = {
+    {"LettersAndDigits", "say hello_42 now", 1, 6, "hello_42"},
+    {"SignsPartWords", "a path/to/file.txt", 1, 10, "file"},
+    {"EachSignIsAClassOfItsOwn", "x -- y", 1, 2, "--"},
+    {"Blanks", "a    b", 1, 3, "    "},
+    {"AccentedLetters", "ein M\xC3\xBCller da", 1, 6, "M\xC3\xBCller"},
+    {"WideCharacters", "\xE4\xB8\xAD\xE6\x96\x87 x", 1, 1, "\xE4\xB8\xAD\xE6\x96\x87"},
+    {"AcrossTheWrap", std::string(17, '-') + "wrapped", 2, 1, "wrapped"},
+    {"NotAcrossALineEnd", std::string(17, '-') + "end\r\nnext", 1, 18, "end"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, ScreenWord, ::testing::ValuesIn(word_cases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(Screen, ALineIsAllTheRowsItWrappedOver)
+{
+    feed_terminal(screen, "before\r\n" + std::string(45, 'l') + "\r\nafter");
+    const TextSpan span = line_span(screen, 3);
+    EXPECT_EQ(span.first_row, 2u);
+    EXPECT_EQ(span.last_row, 4u);
+    EXPECT_EQ(terminal_text(screen, span), std::string(45, 'l'));
+}
+
 TEST_F(Screen, ATallerScreenTakesItsRowsBack)
 {
-    feed_terminal(screen, "1\r\n2\r\n3\r\n4\r\n5\r\n6");
+    feed_terminal(screen, "1\r\n2\r\n3\r\n4\r\n5\r\n" + std::string(45, '6'));
     const std::string before = all_terminal_text(screen);
+    ASSERT_EQ(before, COMMAND + "\n1\n2\n3\n4\n5\n" + std::string(45, '6'));
     resize_terminal(screen, ROWS + 3, COLUMNS);
     EXPECT_EQ(all_terminal_text(screen), before);
     EXPECT_TRUE(screen.scrollback.empty());
