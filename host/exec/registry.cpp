@@ -79,6 +79,12 @@ std::string stack_too_small()
 // the program.
 Library* load_from_folders(const char* name, std::string& failure)
 {
+    // First, before the folder's path and the file's headers take their
+    // buffers on the stack, which would leave too small a stack no room to say so.
+    if (const std::string small = stack_too_small(); !small.empty()) {
+        failure = std::string(name) + " cannot be loaded: " + small;
+        return nullptr;
+    }
     if (!is_plain_name(name)) {
         failure = std::string(name) + ": not a library name";
         return nullptr;
@@ -99,10 +105,6 @@ Library* load_from_folders(const char* name, std::string& failure)
         }
         if (const char* bad_file = check_shared_object(path.c_str())) {
             failure = path + " cannot be loaded: " + bad_file;
-            return nullptr;
-        }
-        if (const std::string small = stack_too_small(); !small.empty()) {
-            failure = path + " cannot be loaded: " + small;
             return nullptr;
         }
         // Functions are bound as they are first called: a library and those

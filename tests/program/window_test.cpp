@@ -258,8 +258,7 @@ TEST_F(ProgramWindow, WhatTheWindowCannotOpenWithoutIsSaid)
     const std::string config = folder_ + "/fonts.conf";
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << folder_
                           << "/cache</cachedir></fontconfig>\n";
-    const std::string stack_line = "KestrilonGUI: " + std::string(KESTRILON_TOOLKIT)
-                                   + " cannot be loaded: the stack limit (ulimit -s) is ";
+    const std::string stack_line = "KestrilonGUI: intuisup.library cannot be loaded: the stack limit (ulimit -s) is ";
     struct Case {
         const char* name;
         std::string prefix;
@@ -268,7 +267,10 @@ TEST_F(ProgramWindow, WhatTheWindowCannotOpenWithoutIsSaid)
         bool stack;
     };
     const Case cases[] = {
-        {"a stack limit of 16 KiB", "ulimit -s 16", "", stack_line + "16 KiB, and loading it takes 256 KiB\n", true},
+        // The environment's strings take the stack's room too: with the tests' own, 16 KiB would leave the
+        // system's loader too little to load the C library, before the program runs at all.
+        {"a stack limit of 16 KiB", "exec env -i DISPLAY=\"$DISPLAY\" /bin/sh -c 'ulimit -s 16; exec \"$0\"' \"$0\"", "",
+         stack_line + "16 KiB, and loading it takes 256 KiB\n", true},
         {"a stack limit of 64 KiB", "ulimit -s 64", "", stack_line + "64 KiB, and loading it takes 256 KiB\n", true},
         {"no fonts", "true", "FONTCONFIG_FILE=" + config,
          "KestrilonGUI: the window cannot be opened: the font configuration (fontconfig) offers no fonts\n", false},
