@@ -8,7 +8,7 @@
 set(kestrilon_test_tools)
 if(KESTRILON_HOST AND NOT CMAKE_CROSSCOMPILING)
   set(kestrilon_test_tools Xvfb xauth xdotool xprop openbox strace dpkg-shlibdeps desktop-file-validate appstreamcli man
-    file xterm)
+    file xterm dbus-run-session dbus-send)
 endif()
 
 function(kestrilon_missing_test_packages out)
@@ -30,6 +30,18 @@ function(kestrilon_missing_test_packages out)
       list(APPEND missing "XTest and DAMAGE headers (libxtst-dev, libxdamage-dev)")
     endif()
     list(APPEND kestrilon_test_tools wish)
+  endif()
+  # An assistive tool's view: pyatspi in Debian's Python, on the bus that
+  # at-spi2-core's launcher starts.
+  if(KESTRILON_HOST AND NOT CMAKE_CROSSCOMPILING)
+    execute_process(COMMAND /usr/bin/python3 -c "import pyatspi" RESULT_VARIABLE pyatspi_missing
+                    OUTPUT_QUIET ERROR_QUIET)
+    if(NOT pyatspi_missing EQUAL 0)
+      list(APPEND missing "pyatspi (python3-pyatspi)")
+    endif()
+    if(NOT EXISTS /usr/libexec/at-spi-bus-launcher)
+      list(APPEND missing "the accessibility bus (at-spi2-core)")
+    endif()
   endif()
   foreach(tool IN LISTS kestrilon_test_tools)
     string(MAKE_C_IDENTIFIER "KESTRILON_${tool}_PROGRAM" variable)

@@ -28,3 +28,6 @@ if(NOT status EQUAL 0 OR NOT substitutions MATCHES "shlibs:Depends=([^\n]+)")
 endif()
 # The console loads libvterm when it first opens, past dpkg-shlibdeps' view.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, libvterm0 (>= 0.1.4)")
+# The accessibility bridge loads libdbus-1 when an assistive tool is on; the
+# program runs without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdbus-1-3")

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/access/access_notify.h"
 #include "host/console/console_handler_state.h"
 #include "host/console/console_menu.h"
 #include "host/console/console_paste.h"
@@ -172,6 +173,7 @@ void on_output(int fd, void* data)
     redraw_screen(console);
     if (total > 0) {
         console.events |= CONSOLE_OUTPUT_READ;
+        access_console_output(console);
     }
     if (ended) {
         Fl::remove_fd(fd, FL_READ);
@@ -240,6 +242,7 @@ ConsoleWindow* open_console_window(ConsoleHandlerState& handler, const ConsoleWi
     show_at(*window, place.x, place.y);
     keep_input_method_away(handler.input_method, *window);
     view->take_focus();
+    access_console_opened(*console);
     return console;
 }
 
@@ -312,10 +315,12 @@ void show_window_ending(ConsoleWindow& console, const char* ending)
     forget_terminal(console);
     show_terminal_ending(console.screen, ending);
     redraw_screen(console);
+    access_console_output(console);
 }
 
 void close_console_window(ConsoleWindow* console)
 {
+    access_console_closing(*console);
     watch(*console, -1);
     forget_terminal(*console);
     forget_console_paste(*console);

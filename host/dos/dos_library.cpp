@@ -23,9 +23,9 @@ Runner& runner_of(const OsCall& call)
     return *static_cast<Runner*>(call_base(call)->state);
 }
 
-Register lvo_execute(OsCall& call)
+Register lvo_Execute(OsCall& call)
 {
-    const char* line = reinterpret_cast<const char*>(argument(call, dos_lvo::EXECUTE, 0));
+    const char* line = reinterpret_cast<const char*>(argument(call, dos_lvo::Execute, 0));
     if (line == nullptr) {
         return 0;
     }
@@ -53,11 +53,14 @@ Register lvo_close(OsCall& call)
     return 0;
 }
 
+// OPEN and CLOSE, then lvo_NAME for each call NAME, in vector order.
+#define DOS_VECTOR(name, ...) {dos_lvo::name, lvo_##name},
 constexpr LibraryVector dos_vectors[] = {
     {library_lvo::OPEN, lvo_open},
     {library_lvo::CLOSE, lvo_close},
-    {dos_lvo::EXECUTE, lvo_execute},
+    DOS_OPERATIONS(DOS_VECTOR)
 };
+#undef DOS_VECTOR
 static_assert(lists_in_vector_order(dos_vectors, dos_vector_order));
 
 // The base record: the library, its runner, and whether the exit hook is in place.

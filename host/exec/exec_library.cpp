@@ -19,10 +19,10 @@
 
 namespace {
 
-Register lvo_set_signal(OsCall& call)
+Register lvo_SetSignal(OsCall& call)
 {
-    return set_signal(static_cast<std::uint32_t>(argument(call, exec_lvo::SET_SIGNAL, 0)),
-                      static_cast<std::uint32_t>(argument(call, exec_lvo::SET_SIGNAL, 1)));
+    return set_signal(static_cast<std::uint32_t>(argument(call, exec_lvo::SetSignal, 0)),
+                      static_cast<std::uint32_t>(argument(call, exec_lvo::SetSignal, 1)));
 }
 
 // Runs the port's pump until a message is queued. A pending break request
@@ -39,27 +39,27 @@ void wait_port(MsgPort& port)
     }
 }
 
-Register lvo_wait_port(OsCall& call)
+Register lvo_WaitPort(OsCall& call)
 {
-    auto* port = reinterpret_cast<MsgPort*>(argument(call, exec_lvo::WAIT_PORT, 0));
+    auto* port = reinterpret_cast<MsgPort*>(argument(call, exec_lvo::WaitPort, 0));
     if (port != nullptr) {
         wait_port(*port);
     }
     return reinterpret_cast<Register>(port == nullptr || port_empty(*port) ? nullptr : port->first->message);
 }
 
-Register lvo_close_library(OsCall& call)
+Register lvo_CloseLibrary(OsCall& call)
 {
-    close_library(reinterpret_cast<Library*>(argument(call, exec_lvo::CLOSE_LIBRARY, 0)));
+    close_library(reinterpret_cast<Library*>(argument(call, exec_lvo::CloseLibrary, 0)));
     return 0;
 }
 
 // The program tells no one why a library did not open (its window then
 // cannot open, status 1): the reason is said here, on standard error.
-Register lvo_open_library(OsCall& call)
+Register lvo_OpenLibrary(OsCall& call)
 {
-    const auto* name = reinterpret_cast<const char*>(argument(call, exec_lvo::OPEN_LIBRARY, 0));
-    const auto version = static_cast<std::uint32_t>(argument(call, exec_lvo::OPEN_LIBRARY, 1));
+    const auto* name = reinterpret_cast<const char*>(argument(call, exec_lvo::OpenLibrary, 0));
+    const auto version = static_cast<std::uint32_t>(argument(call, exec_lvo::OpenLibrary, 1));
     Library* library = open_library(name, version);
     if (library == nullptr && !library_failure().empty()) {
         report(library_failure());
@@ -67,13 +67,10 @@ Register lvo_open_library(OsCall& call)
     return reinterpret_cast<Register>(library);
 }
 
-// In vector order.
-constexpr LibraryVector exec_vectors[] = {
-    {exec_lvo::SET_SIGNAL, lvo_set_signal},
-    {exec_lvo::WAIT_PORT, lvo_wait_port},
-    {exec_lvo::CLOSE_LIBRARY, lvo_close_library},
-    {exec_lvo::OPEN_LIBRARY, lvo_open_library},
-};
+// lvo_NAME for each call NAME, in vector order.
+#define EXEC_VECTOR(name, ...) {exec_lvo::name, lvo_##name},
+constexpr LibraryVector exec_vectors[] = {EXEC_OPERATIONS(EXEC_VECTOR)};
+#undef EXEC_VECTOR
 static_assert(lists_in_vector_order(exec_vectors, exec_vector_order));
 
 // The base record: the library, its state and the libraries it knows. No

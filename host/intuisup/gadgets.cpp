@@ -91,6 +91,23 @@ ChoiceWidget& choice_of(Gadget& gadget)
     return *static_cast<ChoiceWidget*>(gadget.widget);
 }
 
+// A field's text is valid UTF-8: its characters are its bytes that begin one.
+std::size_t characters_in(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const char byte : text) {
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+// A greyed-out gadget takes no click, nor does a gadget in a busy window.
+bool takes_clicks(const Gadget& gadget)
+{
+    const HostWindow* window = gadget.list->window;
+    return window != nullptr && !window->busy && gadget.widget->active_r();
+}
+
 // Takes the keyboard focus as a click would; a text field that had it reports first.
 void focus(Fl_Widget* widget)
 {
@@ -260,50 +277,88 @@ bool use_shortcut(GadgetList& list, char letter, bool alt, bool shift)
         return false;
     }
     for (auto& entry : list.gadgets) {
-        Gadget& gadget = *entry;
-        if (gadget.label.letter != letter) {
-            continue;
+        if (entry->label.letter == letter) {
+            return use_gadget(*entry, shift);
         }
-        if (!gadget.widget->active_r()) {
-            return false;
-        }
-        switch (gadget.kind) {
-        case KIND_BUTTON:
-            focus(gadget.widget);
-            gadget_callback(gadget.widget, &gadget);
-            break;
-        case KIND_CHECKBOX: {
-            auto* box = static_cast<Fl_Button*>(gadget.widget);
-            focus(box);
-            box->value(box->value() != 0 ? 0 : 1);
-            gadget_callback(box, &gadget);
-            break;
-        }
-        case KIND_CHOICE: {
-            ChoiceWidget& choice = choice_of(gadget);
-            const std::size_t count = choice.count();
-            if (count == 0) {
-                return false;
-            }
-            const std::size_t now = choice.chosen();
-            focus(&choice);
-            choice.choose(shift ? (now + count - 1) % count : (now + 1) % count);
-            gadget_callback(&choice, &gadget);
-            break;
-        }
-        case KIND_TEXT: {
-            auto* input = static_cast<Fl_Input*>(gadget.widget);
-            focus(input);
-            input->position(input->size());
-            break;
-        }
-        default:
-            return false;
-        }
-        gadget.widget->redraw();
-        return true;
     }
     return false;
+}
+
+bool use_gadget(Gadget& gadget, bool shift)
+{
+    if (!takes_clicks(gadget)) {
+        return false;
+    }
+    switch (gadget.kind) {
+    case KIND_BUTTON:
+        focus(gadget.widget);
+        gadget_callback(gadget.widget, &gadget);
+        break;
+    case KIND_CHECKBOX: {
+        auto* box = static_cast<Fl_Button*>(gadget.widget);
+        focus(box);
+        box->value(box->value() != 0 ? 0 : 1);
+        gadget_callback(box, &gadget);
+        break;
+    }
+    case KIND_CHOICE: {
+        ChoiceWidget& choice = choice_of(gadget);
+        const std::size_t count = choice.count();
+        if (count == 0) {
+            return false;
+        }
+        const std::size_t now = choice.chosen();
+        focus(&choice);
+        choice.choose(shift ? (now + count - 1) % count : (now + 1) % count);
+        gadget_callback(&choice, &gadget);
+        break;
+    }
+    case KIND_TEXT: {
+        auto* input = static_cast<Fl_Input*>(gadget.widget);
+        focus(input);
+        input->position(input->size());
+        break;
+    }
+    default:
+        return false;
+    }
+    gadget.widget->redraw();
+    return true;
+}
+
+bool choose_gadget_entry(Gadget& gadget, std::size_t entry)
+{
+    if (gadget.kind != KIND_CHOICE || !takes_clicks(gadget) || entry >= choice_of(gadget).count()) {
+        return false;
+    }
+    ChoiceWidget& choice = choice_of(gadget);
+    // As a click: the focus comes along, and the entry is reported even when chosen already.
+    if (Fl::visible_focus()) {
+        choice.take_focus();
+    }
+    choice.choose(entry);
+    gadget_callback(&choice, &gadget);
+    return true;
+}
+
+bool replace_field_text(Gadget& gadget, std::size_t start, std::size_t end, const std::string& text)
+{
+    auto* input = static_cast<Fl_Input*>(gadget.widget);
+    const std::string shown = input->value();
+    if (gadget.kind != KIND_TEXT || start > end || end > shown.size()) {
+        return false;
+    }
+    const std::size_t held = characters_in(shown) - characters_in(shown.substr(start, end - start));
+    const std::size_t room = gadget.limit > held ? gadget.limit - held : 0;
+    const FieldText takeable = keep_field_text(text, 0, static_cast<std::size_t>(-1));
+    const FieldText kept = keep_field_text(takeable.text, 0, room);
+    if (kept.text != text) {
+        fl_beep();
+    }
+    input->value((shown.substr(0, start) + kept.text + shown.substr(end)).c_str());
+    input->position(static_cast<int>(start + kept.text.size()));
+    report_text(gadget);
+    return kept.text == text;
 }
 
 bool move_focus(GadgetList& list, bool backwards)

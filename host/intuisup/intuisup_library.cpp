@@ -28,8 +28,6 @@
 #include "host/intuisup/screen.h"
 #include "host/intuisup/window.h"
 
-using namespace toolkit_lvo;
-
 namespace {
 
 constexpr std::uint32_t INTUISUP_VERSION = 4;
@@ -58,7 +56,7 @@ Register lvo_open_screen_context(OsCall& call)
 
 Register lvo_close_screen_context(OsCall& call)
 {
-    if (auto* context = pointer<ScreenContext>(argument(call, CLOSE_SCREEN_CONTEXT, 0))) {
+    if (auto* context = pointer<ScreenContext>(argument(call, toolkit_lvo::close_screen_context, 0))) {
         close_host_screen(context);
     }
     return 0;
@@ -66,8 +64,8 @@ Register lvo_close_screen_context(OsCall& call)
 
 Register lvo_open_toolkit_window(OsCall& call)
 {
-    const auto* context = pointer<ScreenContext>(argument(call, OPEN_TOOLKIT_WINDOW, 0));
-    const auto* def = pointer<const WindowDef>(argument(call, OPEN_TOOLKIT_WINDOW, 1));
+    const auto* context = pointer<ScreenContext>(argument(call, toolkit_lvo::open_toolkit_window, 0));
+    const auto* def = pointer<const WindowDef>(argument(call, toolkit_lvo::open_toolkit_window, 1));
     if (context == nullptr || def == nullptr) {
         return 0;
     }
@@ -76,7 +74,7 @@ Register lvo_open_toolkit_window(OsCall& call)
 
 Register lvo_close_toolkit_window(OsCall& call)
 {
-    const Register window = argument(call, CLOSE_TOOLKIT_WINDOW, 0);
+    const Register window = argument(call, toolkit_lvo::close_toolkit_window, 0);
     if (window != 0) {
         close_host_window(host_window(window));
     }
@@ -85,8 +83,8 @@ Register lvo_close_toolkit_window(OsCall& call)
 
 Register lvo_draw_bevel_boxes(OsCall& call)
 {
-    const Register window = argument(call, DRAW_BEVEL_BOXES, 1);
-    const auto* boxes = pointer<const BevelBoxDef>(argument(call, DRAW_BEVEL_BOXES, 2));
+    const Register window = argument(call, toolkit_lvo::draw_bevel_boxes, 1);
+    const auto* boxes = pointer<const BevelBoxDef>(argument(call, toolkit_lvo::draw_bevel_boxes, 2));
     if (window != 0 && boxes != nullptr) {
         add_bevel_boxes(*host_window(window), boxes);
     }
@@ -95,8 +93,8 @@ Register lvo_draw_bevel_boxes(OsCall& call)
 
 Register lvo_build_gadgets(OsCall& call)
 {
-    auto* context = pointer<ScreenContext>(argument(call, BUILD_GADGETS, 0));
-    const auto* table = pointer<const GadgetDef>(argument(call, BUILD_GADGETS, 1));
+    auto* context = pointer<ScreenContext>(argument(call, toolkit_lvo::build_gadgets, 0));
+    const auto* table = pointer<const GadgetDef>(argument(call, toolkit_lvo::build_gadgets, 1));
     if (context == nullptr || table == nullptr) {
         return 0;
     }
@@ -106,7 +104,7 @@ Register lvo_build_gadgets(OsCall& call)
 
 Register lvo_release_gadgets(OsCall& call)
 {
-    if (auto* list = pointer<GadgetList>(argument(call, RELEASE_GADGETS, 0))) {
+    if (auto* list = pointer<GadgetList>(argument(call, toolkit_lvo::release_gadgets, 0))) {
         release_gadget_list(list);
     }
     return 0;
@@ -114,8 +112,8 @@ Register lvo_release_gadgets(OsCall& call)
 
 Register lvo_show_gadgets(OsCall& call)
 {
-    const Register window = argument(call, SHOW_GADGETS, 0);
-    auto* list = pointer<GadgetList>(argument(call, SHOW_GADGETS, 1));
+    const Register window = argument(call, toolkit_lvo::show_gadgets, 0);
+    auto* list = pointer<GadgetList>(argument(call, toolkit_lvo::show_gadgets, 1));
     if (window != 0 && list != nullptr) {
         show_gadgets_in_window(*host_window(window), *list);
     }
@@ -125,21 +123,21 @@ Register lvo_show_gadgets(OsCall& call)
 // value1 (argument 4) is not read: the program always leaves it unchanged.
 Register lvo_set_gadget_state(OsCall& call)
 {
-    auto* list = pointer<GadgetList>(argument(call, SET_GADGET_STATE, 0));
+    auto* list = pointer<GadgetList>(argument(call, toolkit_lvo::set_gadget_state, 0));
     if (list == nullptr) {
         return 0;
     }
-    const auto gadget = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 1));
-    const auto mask = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 2));
-    const auto bits = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 3));
-    const auto value2 = static_cast<std::uint32_t>(argument(call, SET_GADGET_STATE, 5));
-    change_gadget(*list, gadget, mask, bits, value2, pointer<const char>(argument(call, SET_GADGET_STATE, 6)));
+    const auto gadget = static_cast<std::uint32_t>(argument(call, toolkit_lvo::set_gadget_state, 1));
+    const auto mask = static_cast<std::uint32_t>(argument(call, toolkit_lvo::set_gadget_state, 2));
+    const auto bits = static_cast<std::uint32_t>(argument(call, toolkit_lvo::set_gadget_state, 3));
+    const auto value2 = static_cast<std::uint32_t>(argument(call, toolkit_lvo::set_gadget_state, 5));
+    change_gadget(*list, gadget, mask, bits, value2, pointer<const char>(argument(call, toolkit_lvo::set_gadget_state, 6)));
     return 0;
 }
 
 Register lvo_hide_gadgets(OsCall& call)
 {
-    if (auto* list = pointer<GadgetList>(argument(call, HIDE_GADGETS, 0))) {
+    if (auto* list = pointer<GadgetList>(argument(call, toolkit_lvo::hide_gadgets, 0))) {
         hide_gadget_list(*list);
     }
     return 0;
@@ -147,31 +145,20 @@ Register lvo_hide_gadgets(OsCall& call)
 
 Register lvo_next_toolkit_message(OsCall& call)
 {
-    auto* port = pointer<MsgPort>(argument(call, NEXT_TOOLKIT_MESSAGE, 0));
+    auto* port = pointer<MsgPort>(argument(call, toolkit_lvo::next_toolkit_message, 0));
     return reinterpret_cast<Register>(port != nullptr ? take_message(*port) : nullptr);
 }
 
 Register lvo_reply_toolkit_message(OsCall& call)
 {
-    reply_message(pointer<ToolkitMessage>(argument(call, REPLY_TOOLKIT_MESSAGE, 0)));
+    reply_message(pointer<ToolkitMessage>(argument(call, toolkit_lvo::reply_toolkit_message, 0)));
     return 0;
 }
 
-// In vector order, as in the program's binding.
-constexpr LibraryVector intuisup_vectors[] = {
-    {OPEN_SCREEN_CONTEXT, lvo_open_screen_context},
-    {CLOSE_SCREEN_CONTEXT, lvo_close_screen_context},
-    {OPEN_TOOLKIT_WINDOW, lvo_open_toolkit_window},
-    {CLOSE_TOOLKIT_WINDOW, lvo_close_toolkit_window},
-    {DRAW_BEVEL_BOXES, lvo_draw_bevel_boxes},
-    {BUILD_GADGETS, lvo_build_gadgets},
-    {RELEASE_GADGETS, lvo_release_gadgets},
-    {SHOW_GADGETS, lvo_show_gadgets},
-    {SET_GADGET_STATE, lvo_set_gadget_state},
-    {HIDE_GADGETS, lvo_hide_gadgets},
-    {NEXT_TOOLKIT_MESSAGE, lvo_next_toolkit_message},
-    {REPLY_TOOLKIT_MESSAGE, lvo_reply_toolkit_message},
-};
+// lvo_NAME for each operation NAME, in vector order, as in the program's binding.
+#define INTUISUP_VECTOR(name, ...) {toolkit_lvo::name, lvo_##name},
+constexpr LibraryVector intuisup_vectors[] = {TOOLKIT_OPERATIONS(INTUISUP_VECTOR)};
+#undef INTUISUP_VECTOR
 static_assert(lists_in_vector_order(intuisup_vectors, toolkit_vector_order));
 
 ToolkitState toolkit_state;

@@ -59,11 +59,12 @@ public:
 
     std::size_t count() const { return entries_.size(); }
     std::size_t chosen() const { return chosen_; }
+    const ShortcutLabel& entry(std::size_t at) const { return entries_[at]; }
     void choose(std::size_t entry);
-
-private:
     // The device y of an entry's row; of count(), the end of the last row.
     int row_top(std::size_t entry) const;
+
+private:
     // The entry under y, or count() when none is.
     std::size_t entry_at(int y) const;
 

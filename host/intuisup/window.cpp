@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include "host/access/access_notify.h"
 #include "host/fltk/activation.h"
 #include "host/fltk/display.h"
 #include "host/fltk/fltk_internals.h"
@@ -240,11 +241,13 @@ void show_gadgets_in_window(HostWindow& window, GadgetList& list)
 {
     if (show_gadget_list(window, list)) {
         present_host_window(window);
+        access_window_shown(window);
     }
 }
 
 void close_host_window(HostWindow* window)
 {
+    access_window_closing(*window);
     if (window->shown != nullptr) {
         hide_gadget_list(*window->shown);
     }

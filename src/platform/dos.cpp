@@ -1,8 +1,8 @@
+// The wrappers, one per row of DOS_OPERATIONS.
 #include "platform/dos.h"
 
 Library* DOSBase = nullptr;
 
-std::int32_t Execute(const char* command, Register input, Register output)
-{
-    return static_cast<std::int32_t>(call_operation(DOSBase, dos_lvo::EXECUTE, {reg(command), input, output}));
-}
+#define DOS_WRAPPER(name, offset, registers, result, type, parameters, values) \
+    OPERATION_WRAPPER(type, name, parameters, DOSBase, dos_lvo::name, values)
+DOS_OPERATIONS(DOS_WRAPPER)

@@ -6,12 +6,21 @@
 #include "platform/call_gate.h"
 #include "platform/operation.h"
 
-// Execute's vector offset and registers: command, input, output; the result in d0.
+// The calls in vector order, one row each (operation.h says what a row
+// holds); each calls the dos library at DOSBase. Execute runs `command` as a
+// shell line; `input` and `output` are file handles, 0 for none. It returns
+// the runner's success flag.
+#define DOS_OPERATIONS(ROW)                                                                          \
+    ROW(Execute, -222, (D1, D2, D3), D0, std::int32_t,                                               \
+        (const char* command, Register input, Register output), (reg(command), input, output))
+
+// Each call's record, and the calls in vector order: the host's vector table
+// is checked against that list.
 namespace dos_lvo {
-constexpr Operation EXECUTE{-222, {D1, D2, D3}, D0};
-}
-// The host's vector table is checked against this list.
-inline constexpr std::int32_t dos_vector_order[] = {dos_lvo::EXECUTE};
+DOS_OPERATIONS(OPERATION_RECORD)
+inline constexpr std::int32_t vector_order[] = {DOS_OPERATIONS(OPERATION_OFFSET)};
+}  // namespace dos_lvo
+inline constexpr const auto& dos_vector_order = dos_lvo::vector_order;
 
 constexpr const char* DOS_NAME = "dos.library";
 constexpr std::uint32_t DOS_MIN_VERSION = 36;
@@ -19,6 +28,6 @@ constexpr std::uint32_t DOS_MIN_VERSION = 36;
 // Opened by the start-up before main and kept open to the end.
 extern Library* DOSBase;
 
-// Runs `command` as a shell line; `input` and `output` are file handles, 0 for none.
-// Returns the runner's success flag.
-std::int32_t Execute(const char* command, Register input, Register output);
+#define DOS_WRAPPER_DECLARATION(name, offset, registers, result, type, parameters, values) type name parameters;
+DOS_OPERATIONS(DOS_WRAPPER_DECLARATION)
+#undef DOS_WRAPPER_DECLARATION

@@ -8,26 +8,29 @@
 
 struct MsgPort;
 
-// Each call's vector offset, the registers of its arguments in the order of
-// the wrapper's parameters, and the register of its result.
-namespace exec_lvo {
-//                                offset arguments    result    the arguments
-constexpr Operation SET_SIGNAL    {-306, {D0, D1},    D0};   // new_signals, mask
-constexpr Operation WAIT_PORT     {-384, {A0},        D0};   // port; the first message
-constexpr Operation CLOSE_LIBRARY {-414, {A1}};              // library
-constexpr Operation OPEN_LIBRARY  {-552, {A1, D0},    D0};   // name, version
-}  // namespace exec_lvo
+// The calls in vector order, one row each (operation.h says what a row
+// holds); each calls the exec library at AbsExecBase. SetSignal sets the
+// signals in `mask` to those of `new_signals` and returns the signals as they
+// were; WaitPort's d0 is the port's first message, which the program does not read.
+#define EXEC_OPERATIONS(ROW)                                                                                  \
+    ROW(SetSignal, -306, (D0, D1), D0, std::uint32_t, (std::uint32_t new_signals, std::uint32_t mask),      \
+        (new_signals, mask))                                                                                \
+    ROW(WaitPort, -384, (A0), D0, void, (MsgPort* port), (reg(port)))                                       \
+    ROW(CloseLibrary, -414, (A1), NO_REGISTER, void, (Library* library), (reg(library)))                    \
+    ROW(OpenLibrary, -552, (A1, D0), D0, Library*, (const char* name, std::uint32_t version), (reg(name), version))
 
-// The calls in vector order: the host's vector table is checked against this list.
-inline constexpr std::int32_t exec_vector_order[] = {exec_lvo::SET_SIGNAL, exec_lvo::WAIT_PORT,
-                                                     exec_lvo::CLOSE_LIBRARY, exec_lvo::OPEN_LIBRARY};
+// Each call's record, and the calls in vector order: the host's vector table
+// is checked against that list.
+namespace exec_lvo {
+EXEC_OPERATIONS(OPERATION_RECORD)
+inline constexpr std::int32_t vector_order[] = {EXEC_OPERATIONS(OPERATION_OFFSET)};
+}  // namespace exec_lvo
+inline constexpr const auto& exec_vector_order = exec_lvo::vector_order;
 static_assert(in_vector_order(exec_vector_order));
+
+#define EXEC_WRAPPER_DECLARATION(name, offset, registers, result, type, parameters, values) type name parameters;
+EXEC_OPERATIONS(EXEC_WRAPPER_DECLARATION)
+#undef EXEC_WRAPPER_DECLARATION
 
 // The break signal that Ctrl-C raises.
 constexpr std::uint32_t SIGBREAKF_CTRL_C = 1u << 12;
-
-Library* OpenLibrary(const char* name, std::uint32_t version);
-void CloseLibrary(Library* library);
-void WaitPort(MsgPort* port);
-// Sets the signals in `mask` to those of `new_signals` and returns the signals as they were.
-std::uint32_t SetSignal(std::uint32_t new_signals, std::uint32_t mask);

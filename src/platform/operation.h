@@ -169,3 +169,34 @@ Register call_operation(Library* base, const Operation<N>& op, const Register (&
     const Register d0 = PPCCallOS(call);
     return op.result == D0 ? d0 : 0;
 }
+
+// A result register as the wrapper's result type: a handle, a number or nothing.
+template <typename T>
+T operation_result(Register value)
+{
+    if constexpr (std::is_void_v<T>) {
+        return;
+    } else if constexpr (std::is_pointer_v<T>) {
+        return reinterpret_cast<T>(value);
+    } else {
+        return static_cast<T>(value);
+    }
+}
+
+// A library's operations are one list of rows, an X-macro: LIST(ROW) calls
+// ROW(name, offset, registers, result, type, parameters, values) once per
+// operation, in vector order, where `registers` are its argument registers in
+// parentheses, `result` its result register (D0, or NO_REGISTER), and
+// `type name parameters` the wrapper that puts `values` in those registers.
+// The record, the vector order, the wrappers and the host's vector table all
+// follow from the one list; these make the parts every library shares.
+#define OPERATION_UNPAREN(...) __VA_ARGS__
+#define OPERATION_RECORD(name, offset, registers, result, ...) \
+    constexpr Operation name{offset, {OPERATION_UNPAREN registers}, result};
+#define OPERATION_OFFSET(name, ...) name,
+// The wrapper `type name signature`, calling `record` of `base` with `values`.
+#define OPERATION_WRAPPER(type, name, signature, base, record, values)                          \
+    type name signature                                                                          \
+    {                                                                                            \
+        return operation_result<type>(call_operation(base, record, {OPERATION_UNPAREN values})); \
+    }

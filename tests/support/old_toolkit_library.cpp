@@ -14,7 +14,7 @@ Register used_anyway(OsCall&)
 }
 
 constexpr LibraryVector old_vectors[] = {
-    {toolkit_lvo::OPEN_SCREEN_CONTEXT, used_anyway},
+    {toolkit_lvo::open_screen_context, used_anyway},
 };
 
 Library old_toolkit = make_library(TOOLKIT_NAME, 3, old_vectors);

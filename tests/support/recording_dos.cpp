@@ -1,7 +1,7 @@
 #include "tests/support/recording_dos.h"
 
 RecordingDos::RecordingDos(std::vector<std::string>* log)
-    : library_(DOS_NAME, 40, {dos_lvo::EXECUTE}), previous_(DOSBase)
+    : library_(DOS_NAME, 40, {dos_lvo::Execute}), previous_(DOSBase)
 {
     library_.respond = [this, log](OsCall& call) -> Register {
         executed.push_back({reinterpret_cast<const char*>(call.d[1]), call.d[2], call.d[3]});

@@ -18,8 +18,6 @@ void queue(MsgPort& port, void* message)
 
 }  // namespace
 
-using namespace toolkit_lvo;
-
 ScriptedToolkit::ScriptedToolkit(int failing_step, std::vector<std::string>* log)
     : failing_step_(failing_step), log_(log)
 {
@@ -127,31 +125,31 @@ Register ScriptedToolkit::handle(OsCall& call)
     case library_lvo::CLOSE:
         note("close_library");
         return 0;
-    case OPEN_SCREEN_CONTEXT:
+    case toolkit_lvo::open_screen_context:
         note("screen");
         return failing_step_ == 2 ? 0 : reg(&screen_);
-    case CLOSE_SCREEN_CONTEXT:
+    case toolkit_lvo::close_screen_context:
         note("close_screen");
         return 0;
-    case OPEN_TOOLKIT_WINDOW:
+    case toolkit_lvo::open_toolkit_window:
         note("window");
         return failing_step_ == 3 ? 0 : reg(&window_);
-    case CLOSE_TOOLKIT_WINDOW:
+    case toolkit_lvo::close_toolkit_window:
         note("close_window");
         return 0;
-    case DRAW_BEVEL_BOXES:
+    case toolkit_lvo::draw_bevel_boxes:
         note("bevel");
         return 0;
-    case BUILD_GADGETS:
+    case toolkit_lvo::build_gadgets:
         note("build");
         return failing_step_ == 4 ? 0 : reg(&gadgets_);
-    case RELEASE_GADGETS:
+    case toolkit_lvo::release_gadgets:
         note("release");
         return 0;
-    case SHOW_GADGETS:
+    case toolkit_lvo::show_gadgets:
         note("show");
         return 0;
-    case SET_GADGET_STATE: {
+    case toolkit_lvo::set_gadget_state: {
         const auto* text = reinterpret_cast<const char*>(call.a[1]);
         const bool unchanged = text == leave_text_unchanged();
         gadget_states.push_back({static_cast<std::int32_t>(call.d[0]), static_cast<std::uint32_t>(call.d[1]),
@@ -161,16 +159,16 @@ Register ScriptedToolkit::handle(OsCall& call)
         note("set " + std::to_string(call.d[0]));
         return 0;
     }
-    case HIDE_GADGETS:
+    case toolkit_lvo::hide_gadgets:
         note("hide");
         return 0;
-    case NEXT_TOOLKIT_MESSAGE: {
+    case toolkit_lvo::next_toolkit_message: {
         auto* port = reinterpret_cast<MsgPort*>(call.a[0]);
         void* message = port != nullptr ? take_message(*port) : nullptr;
         note(message != nullptr ? "next" : "next: none");
         return reg(message);
     }
-    case REPLY_TOOLKIT_MESSAGE:
+    case toolkit_lvo::reply_toolkit_message:
         ++replies;
         note("reply");
         return 0;

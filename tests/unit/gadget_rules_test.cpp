@@ -157,7 +157,7 @@ TEST_F(GadgetRules, RegistersCarryEachValueInItsFullWidth)
         SCOPED_TRACE(i);
         const OsCall& call = toolkit.calls[i];
         const Registers& e = expected[i];
-        EXPECT_EQ(call.offset, toolkit_lvo::SET_GADGET_STATE);
+        EXPECT_EQ(call.offset, toolkit_lvo::set_gadget_state);
         EXPECT_EQ(call.d[0], e.d0);
         EXPECT_EQ(call.d[1], e.d1);
         EXPECT_EQ(call.d[2], e.d2);

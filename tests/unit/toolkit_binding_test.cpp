@@ -50,9 +50,9 @@ constexpr bool takes_values()
     return requires(const Register (&values)[M]) { call_operation(nullptr, Op, values); };
 }
 
-static_assert(takes_values<toolkit_lvo::SHOW_GADGETS, 2>());
-static_assert(!takes_values<toolkit_lvo::SHOW_GADGETS, 1>() && !takes_values<toolkit_lvo::SHOW_GADGETS, 3>());
-static_assert(takes_values<toolkit_lvo::SET_GADGET_STATE, 7>() && !takes_values<toolkit_lvo::SET_GADGET_STATE, 8>());
+static_assert(takes_values<toolkit_lvo::show_gadgets, 2>());
+static_assert(!takes_values<toolkit_lvo::show_gadgets, 1>() && !takes_values<toolkit_lvo::show_gadgets, 3>());
+static_assert(takes_values<toolkit_lvo::set_gadget_state, 7>() && !takes_values<toolkit_lvo::set_gadget_state, 8>());
 
 // A vector table passes its check only as the mirror of its operation list.
 Register any_function(OsCall&)
@@ -168,7 +168,7 @@ protected:
     void TearDown() override { AbsExecBase = saved_; }
 
     RecordingLibrary exec_{"exec.library", 40,
-                           {exec_lvo::OPEN_LIBRARY, exec_lvo::CLOSE_LIBRARY, exec_lvo::WAIT_PORT}};
+                           {exec_lvo::OpenLibrary, exec_lvo::CloseLibrary, exec_lvo::WaitPort}};
     Library* saved_ = nullptr;
 };
 

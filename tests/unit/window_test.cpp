@@ -146,7 +146,7 @@ TEST_F(Window, ASecondCloseReleasesNothingTwice)
 TEST_F(Window, AToolkitOlderThanVersionFourGivesOne)
 {
     // Found first under the name, ahead of the real toolkit in the program's folder.
-    RecordingLibrary old_toolkit(TOOLKIT_NAME, 3, {toolkit_lvo::OPEN_SCREEN_CONTEXT});
+    RecordingLibrary old_toolkit(TOOLKIT_NAME, 3, {toolkit_lvo::open_screen_context});
     old_toolkit.install();
     EXPECT_EQ(run_gui(), 1);
     EXPECT_EQ(ui_handles.toolkit_library, nullptr);

@@ -39,50 +39,50 @@ constexpr std::uint32_t CLASS_GADGET = 0x49535550;
 constexpr std::uint32_t LEAVE_UNCHANGED = 0x80000000u;
 constexpr std::uint32_t GADGET_DISABLED = 1;
 
-// Each operation's vector offset, the registers of its arguments in the order
-// of the wrapper's parameters, and the register of its result, if it has one.
-namespace toolkit_lvo {
-//                                        offset arguments                      result    the arguments
-constexpr Operation OPEN_SCREEN_CONTEXT   {-30,  {A0, D0},                      D0};   // null, 1
-constexpr Operation CLOSE_SCREEN_CONTEXT  {-36,  {A0}};                                // context
-constexpr Operation OPEN_TOOLKIT_WINDOW   {-42,  {A0, A1, D0},                  D0};   // context, def, 0
-constexpr Operation CLOSE_TOOLKIT_WINDOW  {-54,  {A0, D0}};                            // window, 0
-constexpr Operation DRAW_BEVEL_BOXES      {-114, {A0, A1, A2, D0, D1}};                // context, window, boxes, 0, 0
-constexpr Operation BUILD_GADGETS         {-126, {A0, A1, D0, D1, A2},          D0};   // context, table, 0, 0, null
-constexpr Operation RELEASE_GADGETS       {-132, {A0}};                                // list
-constexpr Operation SHOW_GADGETS          {-138, {A0, A1}};                            // window, list
-constexpr Operation SET_GADGET_STATE      {-156, {A0, D0, D1, D2, D3, D4, A1}};        // list, gadget, mask, bits,
-                                                                                       //   value1, value2, text
-constexpr Operation HIDE_GADGETS          {-174, {A0}};                                // list
-constexpr Operation NEXT_TOOLKIT_MESSAGE  {-180, {A0},                          D0};   // port
-constexpr Operation REPLY_TOOLKIT_MESSAGE {-186, {A0}};                                // message
-}  // namespace toolkit_lvo
+// The twelve operations in vector order, one row each (platform/operation.h
+// says what a row holds). Each wrapper takes the toolkit library's base
+// first; the comment names the values of its registers in order.
+// set_gadget_state's value1, value2 and text take LEAVE_UNCHANGED to keep
+// what the gadget has; `text` is then the address LEAVE_UNCHANGED.
+#define TOOLKIT_OPERATIONS(ROW)                                                                                     \
+    ROW(open_screen_context, -30, (A0, D0), D0, ScreenContext*, (), (0, 1)) /* null, 1 */                           \
+    ROW(close_screen_context, -36, (A0), NO_REGISTER, void, (ScreenContext* context), (reg(context)))               \
+    ROW(open_toolkit_window, -42, (A0, A1, D0), D0, ToolkitWindow*,                                                 \
+        (ScreenContext* context, const WindowDef* def), (reg(context), reg(def), 0)) /* context, def, 0 */          \
+    ROW(close_toolkit_window, -54, (A0, D0), NO_REGISTER, void, (ToolkitWindow* window),                            \
+        (reg(window), 0)) /* window, 0 */                                                                           \
+    ROW(draw_bevel_boxes, -114, (A0, A1, A2, D0, D1), NO_REGISTER, void,                                            \
+        (ScreenContext* context, ToolkitWindow* window, const BevelBoxDef* boxes),                                  \
+        (reg(context), reg(window), reg(boxes), 0, 0)) /* context, window, boxes, 0, 0 */                           \
+    ROW(build_gadgets, -126, (A0, A1, D0, D1, A2), D0, GadgetList*,                                                 \
+        (ScreenContext* context, const GadgetDef* table),                                                           \
+        (reg(context), reg(table), 0, 0, 0)) /* context, table, 0, 0, null */                                       \
+    ROW(release_gadgets, -132, (A0), NO_REGISTER, void, (GadgetList* list), (reg(list)))                            \
+    ROW(show_gadgets, -138, (A0, A1), NO_REGISTER, void, (ToolkitWindow* window, GadgetList* list),                 \
+        (reg(window), reg(list)))                                                                                   \
+    ROW(set_gadget_state, -156, (A0, D0, D1, D2, D3, D4, A1), NO_REGISTER, void,                                    \
+        (GadgetList* list, std::int32_t gadget, std::uint32_t mask, std::uint32_t bits,                             \
+         std::uint32_t value1, std::uint32_t value2, const char* text),                                             \
+        (reg(list), static_cast<std::uint32_t>(gadget), mask, bits, value1, value2, reg(text)))                     \
+    ROW(hide_gadgets, -174, (A0), NO_REGISTER, void, (GadgetList* list), (reg(list)))                               \
+    ROW(next_toolkit_message, -180, (A0), D0, ToolkitMessage*, (MsgPort* port), (reg(port)))                        \
+    ROW(reply_toolkit_message, -186, (A0), NO_REGISTER, void, (ToolkitMessage* message), (reg(message)))
 
-// The twelve in vector order: the host's vector table is checked against this list.
-inline constexpr std::int32_t toolkit_vector_order[] = {
-    toolkit_lvo::OPEN_SCREEN_CONTEXT, toolkit_lvo::CLOSE_SCREEN_CONTEXT, toolkit_lvo::OPEN_TOOLKIT_WINDOW,
-    toolkit_lvo::CLOSE_TOOLKIT_WINDOW, toolkit_lvo::DRAW_BEVEL_BOXES, toolkit_lvo::BUILD_GADGETS,
-    toolkit_lvo::RELEASE_GADGETS, toolkit_lvo::SHOW_GADGETS, toolkit_lvo::SET_GADGET_STATE,
-    toolkit_lvo::HIDE_GADGETS, toolkit_lvo::NEXT_TOOLKIT_MESSAGE, toolkit_lvo::REPLY_TOOLKIT_MESSAGE,
-};
+// Each operation's record (its vector offset and registers), and the twelve
+// in vector order: the host's vector table is checked against that list.
+namespace toolkit_lvo {
+TOOLKIT_OPERATIONS(OPERATION_RECORD)
+inline constexpr std::int32_t vector_order[] = {TOOLKIT_OPERATIONS(OPERATION_OFFSET)};
+}  // namespace toolkit_lvo
+inline constexpr const auto& toolkit_vector_order = toolkit_lvo::vector_order;
 static_assert(std::size(toolkit_vector_order) == 12 && in_vector_order(toolkit_vector_order));
 
-// Each takes the toolkit library's base first.
-ScreenContext* open_screen_context(Library* base);
-void close_screen_context(Library* base, ScreenContext* context);
-ToolkitWindow* open_toolkit_window(Library* base, ScreenContext* context, const WindowDef* def);
-void close_toolkit_window(Library* base, ToolkitWindow* window);
-void draw_bevel_boxes(Library* base, ScreenContext* context, ToolkitWindow* window, const BevelBoxDef* boxes);
-GadgetList* build_gadgets(Library* base, ScreenContext* context, const GadgetDef* table);
-void release_gadgets(Library* base, GadgetList* list);
-void show_gadgets(Library* base, ToolkitWindow* window, GadgetList* list);
-// value1, value2 and text take LEAVE_UNCHANGED to keep what the gadget has;
-// `text` is then the address LEAVE_UNCHANGED.
-void set_gadget_state(Library* base, GadgetList* list, std::int32_t gadget, std::uint32_t mask,
-                      std::uint32_t bits, std::uint32_t value1, std::uint32_t value2, const char* text);
-void hide_gadgets(Library* base, GadgetList* list);
-ToolkitMessage* next_toolkit_message(Library* base, MsgPort* port);
-void reply_toolkit_message(Library* base, ToolkitMessage* message);
+// The wrappers, each with the toolkit library's base first.
+#define TOOLKIT_WITH_BASE(...) (Library* base __VA_OPT__(, ) __VA_ARGS__)
+#define TOOLKIT_WRAPPER_DECLARATION(name, offset, registers, result, type, parameters, values) \
+    type name TOOLKIT_WITH_BASE parameters;
+TOOLKIT_OPERATIONS(TOOLKIT_WRAPPER_DECLARATION)
+#undef TOOLKIT_WRAPPER_DECLARATION
 
 // The text argument of set_gadget_state that keeps a text field's text.
 inline const char* leave_text_unchanged()

@@ -1,0 +1,98 @@
+# The sources of each code-order script's link (cmake/CodeOrder.cmake): the
+# hot ones, whose code runs while the window is shown, in the order they are
+# placed, and the cold ones. Which are hot was measured (the templates say how).
+
+set(program_first_code.ld_hot
+  host/runtime/terminate_report.cpp
+  host/startup/main.cpp
+  host/startup/standard_output.cpp
+  host/exec/elf_check.cpp
+  host/exec/exec_library.cpp
+  host/gate.cpp
+  host/exec/registry.cpp
+  host/exec/signals.cpp
+  host/dos/command_line.cpp
+  host/dos/command_runner.cpp
+  host/dos/dos_library.cpp
+  host/dos/failures.cpp
+  host/dos/tool_watch.cpp
+  src/platform/exec.cpp
+  src/ui/gadget_rules.cpp
+  src/app/main.cpp
+  src/launch/options.cpp
+  src/platform/startup.cpp
+  src/ui/toolkit/toolkit.cpp
+  src/ui/window.cpp
+  src/launch/window_observer.cpp
+)
+set(program_first_code.ld_cold
+  host/report.cpp
+  host/dos/child_process.cpp
+  host/dos/console_client.cpp
+  host/dos/end_signals.cpp
+  host/dos/leftovers.cpp
+  host/dos/line_console.cpp
+  host/dos/line_record.cpp
+  host/dos/program_search.cpp
+  host/dos/terminal.cpp
+  host/text/utf8.cpp
+  src/app/version.cpp
+  src/launch/compose.cpp
+  src/platform/dos.cpp
+  src/ui/layout.cpp
+)
+
+set(fltk_part_first_code.ld_hot
+  host/access/bridge.cpp
+  host/access/bus_discovery.cpp
+  host/access/status_watch.cpp
+  host/console/console_handler_library.cpp
+  host/intuisup/gadgets.cpp
+  host/intuisup/intuisup_library.cpp
+  host/intuisup/labels.cpp
+  host/intuisup/messages.cpp
+  host/intuisup/paste.cpp
+  host/intuisup/screen.cpp
+  host/intuisup/text_widget.cpp
+  host/intuisup/widgets.cpp
+  host/intuisup/window.cpp
+  host/runtime/terminate_report.cpp
+  host/fltk/activation.cpp
+  host/fltk/fltk_internals.cpp
+  host/fltk/placement.cpp
+  host/fltk/display.cpp
+  host/fltk/program_icon.cpp
+  host/fltk/toolkit_options.cpp
+  host/fltk/bevels.cpp
+  host/fltk/display_look.cpp
+  host/fltk/scale.cpp
+  host/fltk/window_manager.cpp
+  host/fltk/drop_reader.cpp
+  host/fltk/selection_reader.cpp
+  host/console/output_bytes.cpp
+  host/text/utf8.cpp
+)
+set(fltk_part_first_code.ld_cold
+  host/report.cpp
+  host/access/acting.cpp
+  host/access/answers.cpp
+  host/access/dbus_library.cpp
+  host/access/events.cpp
+  host/access/message_io.cpp
+  host/access/text_reading.cpp
+  host/access/tree.cpp
+  host/console/cell_fonts.cpp
+  host/console/console_input_method.cpp
+  host/console/console_keys.cpp
+  host/console/console_menu.cpp
+  host/console/console_view.cpp
+  host/console/console_window.cpp
+  host/console/save_file.cpp
+  host/console/terminal_library.cpp
+  host/console/terminal_mouse.cpp
+  host/console/terminal_screen.cpp
+  host/console/terminal_words.cpp
+  host/fltk/frame_extents.cpp
+  host/intuisup/field_intake.cpp
+  host/intuisup/latin1.cpp
+)
