@@ -7,6 +7,7 @@
 #include "host/console/console_window.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/records.h"
+#include "host/intuisup/widgets.h"
 
 namespace {
 
@@ -66,6 +67,15 @@ bool do_action(const AccessWorld& world, const Node& node)
         return choose_gadget_entry(*gadget, node.entry);
     }
     return node.kind == NodeKind::GADGET && use_gadget(*gadget, false);
+}
+
+std::int32_t chosen_entry(const AccessWorld& world, const Node& node)
+{
+    const Gadget* gadget = node_gadget(world, node);
+    if (node.kind != NodeKind::GADGET || gadget == nullptr || gadget->kind != KIND_CHOICE) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(static_cast<const ChoiceWidget*>(gadget->widget)->chosen());
 }
 
 bool grab_focus(const AccessWorld& world, const Node& node)

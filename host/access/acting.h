@@ -22,6 +22,8 @@ std::vector<ActionInfo> node_actions(const AccessWorld& world, const Node& node)
 // The object's only action; false when it took no effect.
 bool do_action(const AccessWorld& world, const Node& node);
 bool grab_focus(const AccessWorld& world, const Node& node);
+// A list's chosen entry, its one selected child; -1 for other objects.
+std::int32_t chosen_entry(const AccessWorld& world, const Node& node);
 
 // A text field's or a console's text and caret; false for other objects.
 bool read_node_text(const AccessWorld& world, const Node& node, TextChars& text);

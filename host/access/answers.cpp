@@ -14,6 +14,7 @@ constexpr const char* COMPONENT = "org.a11y.atspi.Component";
 constexpr const char* ACTION = "org.a11y.atspi.Action";
 constexpr const char* TEXT = "org.a11y.atspi.Text";
 constexpr const char* EDITABLE_TEXT = "org.a11y.atspi.EditableText";
+constexpr const char* SELECTION = "org.a11y.atspi.Selection";
 constexpr const char* PROPERTIES = "org.freedesktop.DBus.Properties";
 constexpr const char* CACHE_PATH = "/org/a11y/atspi/cache";
 
@@ -115,6 +116,9 @@ bool put_property(Answer& answer, const std::string& interface, const std::strin
     } else if (interface == ACTION && has_interface(answer, ACTION) && name == "NActions") {
         open("i");
         put_int(value, static_cast<std::int32_t>(node_actions(world, answer.node).size()));
+    } else if (interface == SELECTION && has_interface(answer, SELECTION) && name == "NSelectedChildren") {
+        open("i");
+        put_int(value, 1);
     } else if (interface == TEXT && has_interface(answer, TEXT) && (name == "CharacterCount" || name == "CaretOffset")) {
         const TextChars text = text_of(answer);
         open("i");
@@ -130,7 +134,7 @@ constexpr const char* PROPERTY_NAMES[][2] = {
     {ACCESSIBLE, "Name"}, {ACCESSIBLE, "Description"}, {ACCESSIBLE, "Parent"}, {ACCESSIBLE, "ChildCount"},
     {ACCESSIBLE, "Locale"}, {ACCESSIBLE, "AccessibleId"}, {APPLICATION, "ToolkitName"}, {APPLICATION, "Version"},
     {APPLICATION, "AtspiVersion"}, {APPLICATION, "Id"}, {ACTION, "NActions"}, {TEXT, "CharacterCount"},
-    {TEXT, "CaretOffset"},
+    {TEXT, "CaretOffset"}, {SELECTION, "NSelectedChildren"},
 };
 
 bool answer_properties(Answer& answer)
@@ -350,6 +354,35 @@ bool answer_action(Answer& answer)
     return true;
 }
 
+// A list has exactly one chosen entry: choosing another is the only change
+// a tool can make, as a click on it.
+bool answer_selection(Answer& answer)
+{
+    const std::int32_t chosen = chosen_entry(answer.bridge.world, answer.node);
+    const std::string& member = answer.member;
+    std::int32_t index = 0;
+    if (member == "GetSelectedChild" && answer.args.int32(index)) {
+        if (index == 0) {
+            put_node(answer, answer.out, {NodeKind::ENTRY, answer.node.gadget, static_cast<std::size_t>(chosen)});
+        } else {
+            put_reference(answer.out, "", "/org/a11y/atspi/null");
+        }
+    } else if (member == "SelectChild" && answer.args.int32(index)) {
+        const std::size_t count = node_children(answer.bridge.world, answer.node).size();
+        const bool known = index >= 0 && static_cast<std::size_t>(index) < count;
+        put_bool(answer.out, known && do_action(answer.bridge.world,
+                                                {NodeKind::ENTRY, answer.node.gadget, static_cast<std::size_t>(index)}));
+    } else if (member == "IsChildSelected" && answer.args.int32(index)) {
+        put_bool(answer.out, index == chosen);
+    } else if (member == "DeselectSelectedChild" || member == "DeselectChild" || member == "SelectAll" ||
+               member == "ClearSelection") {
+        put_bool(answer.out, false);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void put_piece(Answer& answer, const TextPiece& piece)
 {
     put_string(answer.out, piece.text);
@@ -450,6 +483,7 @@ bool answer_member(Answer& answer, const char* interface)
     constexpr std::pair<const char*, Handler> handlers[] = {
         {ACCESSIBLE, answer_accessible}, {APPLICATION, answer_application}, {COMPONENT, answer_component},
         {ACTION, answer_action},         {TEXT, answer_text},               {EDITABLE_TEXT, answer_editable_text},
+        {SELECTION, answer_selection},
     };
     for (const auto& [owner, handler] : handlers) {
         if ((name.empty() || name == owner) && has_interface(answer, owner) && handler(answer)) {

@@ -397,6 +397,9 @@ std::vector<const char*> node_interfaces(const AccessWorld& world, const Node& n
     if (node.kind == NodeKind::ENTRY || (node.kind == NodeKind::GADGET && gadget != nullptr)) {
         names.push_back("org.a11y.atspi.Action");
     }
+    if (node.kind == NodeKind::GADGET && choice_of(gadget) != nullptr) {
+        names.push_back("org.a11y.atspi.Selection");
+    }
     const bool field = node.kind == NodeKind::GADGET && gadget != nullptr && gadget->kind == KIND_TEXT;
     if (node.kind == NodeKind::TERMINAL || field) {
         names.push_back("org.a11y.atspi.Text");

@@ -404,7 +404,10 @@ def case_events():
         app = find_application(process)
         frame = wait_for(lambda: main_frame(app), 5)
         category = gadget_named(frame, "compare with")
-        check(do_action(category.getChildAtIndex(10)), "Free config chosen")
+        selection = category.querySelection()
+        check(selection.nSelectedChildren == 1 and selection.getSelectedChild(0).name == "Library's",
+              "the list's selection is its chosen entry")
+        check(selection.selectChild(10) and selection.isChildSelected(10), "Free config chosen")
         check(events.wait("object:state-changed:selected", "Free config", 1), "Free config selected")
         check(events.wait("object:state-changed:selected", "Library's", 0), "Library's no longer selected")
         check(events.wait("object:state-changed:enabled", "list", 1), "the image list enabled for Free config")
