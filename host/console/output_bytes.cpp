@@ -11,6 +11,7 @@ namespace {
 constexpr char ESCAPE = '\x1B';
 constexpr char CANCEL = '\x18';
 constexpr char SUBSTITUTE = '\x1A';
+constexpr unsigned char DELETE = 0x7F;
 
 // libvterm 0.1.4 counts the combining marks that are wide (East Asian
 // width W) into the width of the character they join, and writes past the
@@ -96,8 +97,19 @@ constexpr char BELL = '\x07';
 // this is no sequence a program means either.
 constexpr std::size_t MOST_SEPARATORS = 15;
 constexpr std::size_t LONGEST_SEQUENCE = 128;
-// REP repeats at most a screen's worth of a large console.
+// A count past this is more than any screen holds.
 constexpr long MOST_REPEATS = 65535;
+// From this character on one may take two cells: it repeats at most half a
+// screen's cells.
+constexpr unsigned char FIRST_POSSIBLY_WIDE_LEAD = 0xE1;
+
+// libvterm 0.1.4 restores the cursor that ESC 7 saved (ESC 8) where it was
+// saved, also when the screen has since become smaller than that, and
+// writes outside the screen there. Every control sequence it acts on ends
+// with the cursor moved onto the screen (within the margins in origin
+// mode; so the restores by CSI ? 1048 l and 1049 l are safe), and setting
+// the ANSI mode 0, which does not exist, does nothing else.
+constexpr std::string_view KEEP_CURSOR_ON_SCREEN = "\x1B[0h";
 
 bool is_control(unsigned char byte)
 {
@@ -143,7 +155,12 @@ bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
         }
         count = std::min(count * 10 + (digit - '0'), MOST_REPEATS);
     }
-    for (long i = 0; i < std::max(count, 1L); ++i) {
+    const bool narrow = decoder.last_graphic.empty()
+                        || static_cast<unsigned char>(decoder.last_graphic[0]) < FIRST_POSSIBLY_WIDE_LEAD;
+    const std::size_t most = std::min(decoder.screen_cells / (narrow ? 1 : 2), decoder.repeat_credit);
+    const std::size_t repeats = std::min(static_cast<std::size_t>(std::max(count, 1L)), most);
+    decoder.repeat_credit -= repeats;
+    for (std::size_t i = 0; i < repeats; ++i) {
         text += decoder.last_graphic;
     }
     return true;
@@ -177,6 +194,8 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
     const bool plain_escape = decoder.sequence.size() == 1;
     if (byte == ESCAPE) {
         decoder.sequence = "\x1B";   // the first escape is cancelled by the second
+    } else if (value == DELETE) {
+        return;   // ignored inside a sequence, as libvterm and xterm ignore it
     } else if (byte == CANCEL || byte == SUBSTITUTE) {
         decoder.state = SequenceState::NONE;
     } else if (value < 0x20) {
@@ -206,6 +225,9 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
         }
         text += decoder.sequence;
         text += byte;
+        if (plain_escape && byte == '8') {
+            text += KEEP_CURSOR_ON_SCREEN;
+        }
         decoder.state = SequenceState::NONE;
     }
 }
@@ -281,12 +303,14 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
 {
     std::size_t at = 0;
     while (at < decoded.size()) {
+        const std::size_t from = at;
         switch (decoder.state) {
         case SequenceState::NONE: {
             const std::size_t escape = decoded.find(ESCAPE, at);
             if (escape == std::string_view::npos) {
                 write_text(decoder, decoded.substr(at), text);
-                return;
+                at = decoded.size();
+                break;
             }
             write_text(decoder, decoded.substr(at, escape - at), text);
             decoder.state = SequenceState::ESCAPE;
@@ -300,7 +324,8 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
         case SequenceState::STRING: {
             const std::size_t end = decoded.find_first_of("\x1B\x18\x1A", at);
             if (end == std::string_view::npos) {
-                return;
+                at = decoded.size();
+                break;
             }
             decoder.state = decoded[end] == ESCAPE ? SequenceState::STRING_ESCAPE : SequenceState::NONE;
             at = end + 1;
@@ -329,10 +354,18 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
             }
             break;
         }
+        // A repeat's credit comes from the bytes before it, however the reads part them.
+        decoder.repeat_credit = std::min(decoder.screen_cells, decoder.repeat_credit + REPEAT_PER_BYTE * (at - from));
     }
 }
 
 }  // namespace
+
+void set_output_screen(OutputDecoder& decoder, std::size_t cells)
+{
+    decoder.screen_cells = cells;
+    decoder.repeat_credit = cells;
+}
 
 void decode_output(OutputDecoder& decoder, std::string_view bytes, std::string& text)
 {
@@ -349,5 +382,7 @@ void end_output(OutputDecoder& decoder, std::string& text)
     }
     decoder.partial.clear();
     filter_sequences(decoder, decoded, text);
+    const std::size_t cells = decoder.screen_cells;
     decoder = OutputDecoder{};
+    set_output_screen(decoder, cells);
 }

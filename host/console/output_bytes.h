@@ -5,7 +5,9 @@
 // The strings that libvterm 0.1.4 does not know (SOS, PM, APC) are left
 // out with their payload, and so are control sequences with more
 // parameters than it can hold; REP is written out as the characters it
-// repeats (libvterm 0.1.4 fails on a wide one). Of the device control
+// repeats (libvterm 0.1.4 fails on a wide one), at most a screen's worth
+// and, over the output, at most REPEAT_PER_BYTE characters for each byte
+// of it, so that a flood of repeats costs what a flood of text does. Of the device control
 // strings only a status request (DCS $ q) is passed on, and one for a
 // setting libvterm 0.1.4 does not report goes on as an empty request, which
 // it answers as unknown, as xterm does (it crashes on any other). The wide
@@ -35,8 +37,16 @@ struct OutputDecoder {
     std::string sequence;  // a control sequence held until its final byte, or a device control string's start
     std::size_t separators = 0;
     std::string last_graphic;   // the last character written, for REP
+    std::size_t screen_cells = 0;    // what one repeat fills at most
+    std::size_t repeat_credit = 0;   // the characters repeats may still write
     MouseModes mouse;           // what of the mouse the tool asks to be told
 };
+
+constexpr std::size_t REPEAT_PER_BYTE = 8;
+
+// The screen's size, in cells, for the repeats that follow; a repeat may
+// fill a new screen at once.
+void set_output_screen(OutputDecoder& decoder, std::size_t cells);
 
 // Appends what `bytes` says to `text`.
 void decode_output(OutputDecoder& decoder, std::string_view bytes, std::string& text);

@@ -23,6 +23,9 @@ constexpr std::string_view PLAIN = "\x1B[0m";
 // libvterm 0.1.4 writes past a one-column screen for a wide character; a
 // narrower console is drawn clipped.
 constexpr int FEWEST_COLUMNS = 2;
+// libvterm 0.1.4 keeps the characters of a run of text it is given on the
+// stack: output goes to it in pieces of this many bytes at most.
+constexpr std::size_t WRITE_PIECE = 4096;
 
 std::uint32_t rgb(const VTermScreen* screen, VTermColor color)
 {
@@ -434,12 +437,16 @@ void write_terminal(TerminalScreen& screen, std::string_view text)
         while (end < text.size() && is_character_byte(text[end])) {
             ++end;
         }
-        if (end > at) {
+        while (end > at) {
+            std::size_t piece = utf8_cut(text.substr(at, end - at), WRITE_PIECE);
+            if (piece == 0) {
+                piece = std::min(end - at, WRITE_PIECE);
+            }
             screen.text_row = cursor(screen).row;
             screen.in_text = true;
-            terminal().vterm_input_write(screen.terminal, text.data() + at, end - at);
+            terminal().vterm_input_write(screen.terminal, text.data() + at, piece);
             screen.in_text = false;
-            at = end;
+            at += piece;
         }
         while (end < text.size() && !is_character_byte(text[end])) {
             end = text[end] == '\x1B' ? sequence_end(text, end + 1) : end + 1;
@@ -502,6 +509,7 @@ void start_terminal_screen(TerminalScreen& screen, int rows, int columns, std::s
     screen.rows = std::max(rows, 1);
     screen.columns = std::max(columns, FEWEST_COLUMNS);
     screen.terminal = terminal().vterm_new(screen.rows, screen.columns);
+    set_output_screen(screen.decoder, static_cast<std::size_t>(screen.rows) * static_cast<std::size_t>(screen.columns));
     screen.continues.assign(static_cast<std::size_t>(screen.rows), 0);
     screen.other_continues = screen.continues;
     terminal().vterm_set_utf8(screen.terminal, 1);
@@ -546,11 +554,15 @@ void free_terminal_screen(TerminalScreen& screen)
     screen = TerminalScreen{};
 }
 
+// In pieces too: with its repeats a batch's text can be many times its size.
 void feed_terminal(TerminalScreen& screen, std::string_view bytes)
 {
     std::string text;
-    decode_output(screen.decoder, bytes, text);
-    write_terminal(screen, text);
+    for (std::size_t at = 0; at < bytes.size(); at += WRITE_PIECE) {
+        text.clear();
+        decode_output(screen.decoder, bytes.substr(at, WRITE_PIECE), text);
+        write_terminal(screen, text);
+    }
 }
 
 void end_terminal_output(TerminalScreen& screen)
@@ -599,6 +611,15 @@ void resize_terminal(TerminalScreen& screen, int rows, int columns)
         main = std::move(kept);
         screen.continues.resize(static_cast<std::size_t>(rows), 0);
         screen.other_continues.resize(static_cast<std::size_t>(rows), 0);
+        // A shorter screen pushes its top rows to the scrollback, and
+        // libvterm 0.1.4 moves the cursor up with them, past the top when it
+        // was on one of them (the next character written outside the screen,
+        // or a crash in insert mode): it goes to the top row.
+        const VTermPos moved = cursor(screen);
+        if (moved.row < 0) {
+            write_terminal(screen, "\x1B[1;" + std::to_string(moved.col + 1) + "H");
+        }
+        set_output_screen(screen.decoder, static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
         screen.changed = true;
     }
 }

@@ -819,6 +819,40 @@ TEST_F(ConsoleWindowTest, AResizedConsoleTellsTheToolItsNewSize)
     set_signal(0, SIGBREAKF_CTRL_C);
 }
 
+
+// Output that crashed the terminal library: 35 repeats of 65535 in one
+// write, then insert mode and screen alignment before the user makes the
+// console shorter and the tool writes on.
+TEST_F(ConsoleWindowTest, RepeatsInsertModeAndAShorterConsoleLeaveItRunning)
+{
+    std::string repeats = "x";
+    for (int i = 0; i < 35; ++i) {
+        repeats += "\\033[65535b";
+    }
+    write_tool("printf '" + repeats + "\\r\\nrepeated\\r\\n'\n"
+               "trap 'resized=yes' WINCH\n"
+               "printf '\\033[4h\\033#8ready'\n"
+               "while [ -z \"$resized\" ]; do sleep 0.05; done\n"
+               "printf 'ydone\\r\\n'\n"
+               "exit 2\n");
+    std::string text;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        person.copy_when_shown(window, "ready");
+        EXPECT_EQ(xdotool(XvfbSuite::server->display(), {"windowsize", std::to_string(window), "640", "120"}), 0);
+        text = person.copy_when_ended(window, CLOSING);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    EXPECT_NE(text.find("\n" + std::string(40, 'x')), std::string::npos) << text;
+    EXPECT_NE(text.find("ydone"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\nKestrilon: ended with return code 2" + CLOSING)) << text;
+}
 }  // namespace
 
 namespace {

@@ -115,6 +115,116 @@ const OutputCase output_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Terminal, ScreenOutput, ::testing::ValuesIn(output_cases),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
+// The rows of output written, from the command line's to the cursor's,
+// those dropped from the scrollback too.
+std::size_t rows_written(const TerminalScreen& screen)
+{
+    const std::size_t screen_top = terminal_row_count(screen) - static_cast<std::size_t>(screen.rows);
+    return screen.pinned.size() + screen.dropped + screen.scrollback.size() + (terminal_cursor_row(screen) - screen_top)
+           - 1;
+}
+
+std::size_t cells_written(const TerminalScreen& screen)
+{
+    return rows_written(screen) * static_cast<std::size_t>(screen.columns)
+           + static_cast<std::size_t>(terminal_cursor_column(screen));
+}
+
+struct RepeatCase {
+    const char* name;
+    std::string request;     // REP for 65535
+    std::string character;   // written, then repeated
+    std::string cell;        // what each cell it fills shows
+    std::size_t width;       // the cells that each repeat takes
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScreenRepeat : public Screen, public ::testing::WithParamInterface<RepeatCase> {};
+
+// 35 repeats of 65535 in one write (a stack overflow in libvterm before):
+// each fills at most a screen, and the rows show the character alone.
+TEST_P(ScreenRepeat, FillsAtMostAScreenEach)
+{
+    const RepeatCase& c = GetParam();
+    feed_terminal(screen, c.character + repeated(c.request, 35) + "\r\nend");
+    EXPECT_EQ(row_text(terminal_cursor_row(screen)), "end");
+    const std::size_t last_filled = terminal_cursor_row(screen) - 1;
+    ASSERT_GE(last_filled, 1u);
+    for (std::size_t row = 1; row < last_filled; ++row) {
+        ASSERT_EQ(row_text(row), repeated(c.cell, COLUMNS / static_cast<int>(c.width))) << "row " << row;
+    }
+    const std::string last = row_text(last_filled);
+    EXPECT_FALSE(last.empty());
+    EXPECT_EQ(last, repeated(c.cell, static_cast<int>(last.size() / c.cell.size())));
+    EXPECT_LE(rows_written(screen), 36u * ROWS + 1);
+}
+
+const std::string REPEAT = "\x1B[65535b";
+
+const RepeatCase repeat_cases[] = {
+    {"Narrow", REPEAT, "x", "x", 1},
+    {"Wide", REPEAT, "\xE4\xB8\xAD", "\xE4\xB8\xAD", 2},
+    {"Latin1", REPEAT, "\xFC", "\xC3\xBC", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, ScreenRepeat, ::testing::ValuesIn(repeat_cases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+struct MarkStart {
+    std::string written;
+    std::string shown;   // the row's start
+};
+
+// Marks repeated join the cell they follow (alone at the row's start they
+// are dropped), also when a delete stands inside the request (libvterm
+// took that for a request of its own, and repeated a lone mark for ever).
+TEST(ScreenMarks, RepeatedCombiningMarksStayOnTheirCell)
+{
+    ASSERT_TRUE(load_terminal_library());
+    const MarkStart starts[] = {{"e\xCC\x81", "e\xCC\x81"}, {"\xCC\x81", ""}};
+    for (const std::string& request : {REPEAT, std::string("\x1B\x7F[65535b")}) {
+        for (const MarkStart& start : starts) {
+            SCOPED_TRACE(start.written.size() + request.size());
+            TerminalScreen screen;
+            start_terminal_screen(screen, ROWS, COLUMNS, COMMAND);
+            feed_terminal(screen, start.written + repeated(request, 35) + "x");
+            const std::string shown = terminal_text(screen, {1, 0, 1, INT_MAX});
+            EXPECT_EQ(shown.substr(0, start.shown.size()), start.shown);
+            EXPECT_EQ(shown.back(), 'x');
+            EXPECT_LE(shown.size(), std::size_t{1 + 2 * (CELL_CHARACTERS - 1) + 1});
+            EXPECT_EQ(terminal_cursor_row(screen), 1u);
+            free_terminal_screen(screen);
+        }
+    }
+}
+
+// A flood of repeats on a large screen writes as many cells as a few times
+// its bytes would, the same however the reads part it.
+TEST(ScreenBounds, AFloodOfRepeatsCostsWhatTextWould)
+{
+    ASSERT_TRUE(load_terminal_library());
+    constexpr int rows = 200;
+    constexpr int columns = 500;
+    const std::string flood = repeated("x" + REPEAT, 10000);
+    std::vector<std::size_t> written;
+    for (const std::size_t batch : {flood.size(), std::size_t{7}}) {
+        TerminalScreen screen;
+        start_terminal_screen(screen, rows, columns, COMMAND);
+        for (std::size_t at = 0; at < flood.size(); at += batch) {
+            feed_terminal(screen, std::string_view(flood).substr(at, batch));
+        }
+        written.push_back(cells_written(screen));
+        free_terminal_screen(screen);
+    }
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_GE(written[0], flood.size());
+    EXPECT_LE(written[0], (1 + REPEAT_PER_BYTE) * flood.size() + rows * columns);
+}
+
 TEST_F(Screen, ColoursAndBoldAreKeptForTheirCells)
 {
     feed_terminal(screen, "\x1B[31mr\x1B[1;38;5;21mb\x1B[0mp");
@@ -297,5 +407,53 @@ TEST_F(Screen, ATallerScreenTakesItsRowsBack)
     EXPECT_EQ(all_terminal_text(screen), before);
     EXPECT_TRUE(screen.scrollback.empty());
 }
+
+struct ResizeCase {
+    const char* name;
+    std::string before;   // written before the console's new size
+    int rows;
+    int columns;
+    std::string after;    // written at the new size
+    std::string shown;    // the whole text
+};
+
+void PrintTo(const ResizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScreenResize : public Screen, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ScreenResize, KeepsTheRowsAndTheCursorOnTheScreen)
+{
+    const ResizeCase& c = GetParam();
+    feed_terminal(screen, c.before);
+    resize_terminal(screen, c.rows, c.columns);
+    EXPECT_LT(terminal_cursor_row(screen), terminal_row_count(screen));
+    EXPECT_GE(terminal_cursor_row(screen), terminal_row_count(screen) - static_cast<std::size_t>(c.rows));
+    feed_terminal(screen, c.after);
+    EXPECT_EQ(all_terminal_text(screen), c.shown);
+}
+
+const std::string FULL_ROW(COLUMNS, 'E');
+
+// A shorter screen pushes rows off its top; with the cursor on one of them
+// (libvterm 0.1.4 put it above the screen: the character went outside it,
+// in insert mode it crashed) it goes to the top row.
+const ResizeCase resize_cases[] = {
+    {"TheCursorAboveTheRowsPushedOff", "1\r\n2\r\n3\r\n4\x1B[H", ROWS - 2, COLUMNS, "y",
+     COMMAND + "\n1\ny\n3\n4"},
+    {"InsertModeAndScreenAlignment", "\x1B[4h\x1B#8", ROWS - 2, COLUMNS, "y",
+     FULL_ROW + "\n" + FULL_ROW + "\ny" + FULL_ROW.substr(1) + "\n" + FULL_ROW + "\n" + FULL_ROW},
+    {"InsertModeAlignmentAndOneRow", "\x1B[4h\x1B#8\x1B[3;5H", 1, 8, "y",
+     FULL_ROW + "\n" + FULL_ROW + "\n" + FULL_ROW + "\n" + FULL_ROW + "\nEEEEyEEE"},
+    // A cursor saved further down or right than the smaller screen reaches
+    // is restored to its edge (libvterm 0.1.4 wrote outside the screen).
+    {"ASavedCursorBelowTheScreen", "\x1B[5;3H\x1B" "7\x1B[H", ROWS - 2, COLUMNS, "\x1B" "8y", COMMAND + "\n\n  y"},
+    {"ASavedCursorRightOfTheScreen", "\x1B[2;18H\x1B" "7\x1B[H", ROWS, 10, "\x1B" "8y", "Kestrilon\n         y"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, ScreenResize, ::testing::ValuesIn(resize_cases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
