@@ -6,7 +6,12 @@
 #include <string_view>
 
 #include "host/console/output_requests.h"
+#include "host/console/terminal_calls.h"
 #include "host/text/utf8.h"
+
+// The workarounds below are for libvterm 0.1.4's faults: a change of the
+// checked version fails to compile here until each is checked against it.
+static_assert(std::string_view(TERMINAL_CHECKED_VERSION) == "0.1.4");
 
 namespace {
 

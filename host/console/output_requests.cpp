@@ -5,6 +5,12 @@
 #include <iterator>
 #include <string_view>
 
+#include "host/console/terminal_calls.h"
+
+// The workarounds below are for libvterm 0.1.4's faults: a change of the
+// checked version fails to compile here until each is checked against it.
+static_assert(std::string_view(TERMINAL_CHECKED_VERSION) == "0.1.4");
+
 namespace {
 
 constexpr char ESCAPE = '\x1B';

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/console/output_bytes.h"
+#include "host/console/output_decoder.h"
 
 // The control sequence held in decoder.sequence, ended by `final_byte`:
 // true when it is taken (what it means is in `text` or the requests), false

@@ -1,12 +1,16 @@
 #include "host/console/terminal_screen.h"
 
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string_view>
 
 #include "host/console/terminal_library.h"
 #include "host/text/utf8.h"
+
+// The workarounds here are for libvterm 0.1.4's faults: a change of the
+// checked version fails to compile here until each is checked against it.
+static_assert(std::string_view(TERMINAL_CHECKED_VERSION) == "0.1.4");
 
 namespace {
 
