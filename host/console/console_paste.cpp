@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "host/console/console_view.h"
-#include "host/console/console_window.h"
 #include "host/fltk/fltk_internals.h"
 #include "host/fltk/selection_reader.h"
 #include "host/report.h"
@@ -26,16 +24,16 @@ void say_nothing_pasted(Atom selection, const char* why)
     report(std::string("nothing pasted into the console: ") + selection_name(selection) + " " + why);
 }
 
-bool start_read(ConsoleWindow& console, Atom selection, Atom target);
+bool start_read(Fl_Widget& view, Atom selection, Atom target);
 
 void received(const SelectionBytes& read, void* context)
 {
-    auto& console = *static_cast<ConsoleWindow*>(context);
+    auto& view = *static_cast<Fl_Widget*>(context);
     switch (read.status) {
     case SelectionStatus::READ:
         break;
     case SelectionStatus::NO_DATA:
-        if (read.target == XA_STRING || !start_read(console, read.selection, XA_STRING)) {
+        if (read.target == XA_STRING || !start_read(view, read.selection, XA_STRING)) {
             say_nothing_pasted(read.selection, "holds no text");
         }
         return;
@@ -43,36 +41,34 @@ void received(const SelectionBytes& read, void* context)
         say_nothing_pasted(read.selection, "did not come: its owner stopped answering");
         return;
     }
-    if (console.terminal < 0) {
+    std::string text = selection_text(read);
+    if (!deliver_paste(view, text)) {
         say_nothing_pasted(read.selection, "has no tool to go to: the console's tool has ended");
         return;
     }
     if (read.cut) {
         report("only the first " + std::to_string(read.bytes.size()) + " bytes of " + selection_name(read.selection)
-               + " are pasted into the console");
+               + " were pasted into the console");
     }
-    // As FLTK's own paste would: the view sends it as pasted keys.
-    std::string text = selection_text(read);
-    deliver_paste(*console.view, text);
 }
 
-bool start_read(ConsoleWindow& console, Atom selection, Atom target)
+bool start_read(Fl_Widget& view, Atom selection, Atom target)
 {
     return read_selection(selection, target, toolkit_event_time(), PASTE_MOST, SELECTION_ANSWER_SECONDS, received,
-                          &console);
+                          &view);
 }
 
 }  // namespace
 
-void paste_into_console(ConsoleWindow& console, bool clipboard)
+void paste_into_console(Fl_Widget& view, bool clipboard)
 {
     const Atom selection = clipboard ? XInternAtom(fl_display, "CLIPBOARD", False) : XA_PRIMARY;
-    if (!start_read(console, selection, XInternAtom(fl_display, "UTF8_STRING", False))) {
+    if (!start_read(view, selection, XInternAtom(fl_display, "UTF8_STRING", False))) {
         report("nothing pasted into the console: the last paste is still being read");
     }
 }
 
-void forget_console_paste(ConsoleWindow& console)
+void forget_console_paste(Fl_Widget& view)
 {
-    cancel_selection_read(&console);
+    cancel_selection_read(&view);
 }

@@ -323,7 +323,7 @@ void close_console_window(ConsoleWindow* console)
     access_console_closing(*console);
     watch(*console, -1);
     forget_terminal(*console);
-    forget_console_paste(*console);
+    forget_console_paste(*console->view);
     close_console_menu(*console);
     stop_window_events(*console->window);
     forget_console_window(console->handler->input_method, *console->window);
