@@ -87,6 +87,7 @@ set(fltk_part_first_code.ld_cold
   host/console/console_menu.cpp
   host/console/console_view.cpp
   host/console/console_window.cpp
+  host/console/output_requests.cpp
   host/console/save_file.cpp
   host/console/terminal_library.cpp
   host/console/terminal_mouse.cpp

@@ -4,11 +4,8 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include "host/fltk/fltk_internals.h"
 #include "host/fltk/scale.h"
-
-// The Xft font of FLTK's current font (FLTK 1.3 built with Xft, as Debian's
-// is); x.H declares it only for FLTK's own build.
-extern void* fl_xftfont;
 
 namespace {
 
@@ -25,7 +22,7 @@ XftFont* open_face(CellFace face)
     const Fl_Font current = fl_font();
     const Fl_Fontsize current_size = fl_size();
     fl_font(FACE_FONTS[face], static_cast<Fl_Fontsize>(console_scaled(FONT_SIZE)));
-    auto* font = static_cast<XftFont*>(fl_xftfont);
+    auto* font = toolkit_xft_font();
     if (current_size > 0) {
         fl_font(current, current_size);
     }

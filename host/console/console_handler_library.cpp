@@ -1,8 +1,8 @@
 // console.handler: the library record and its vectors, each reading its
-// arguments by its operation's record in host/dos/console_handler.h.
+// arguments by its operation's record in host/console_interface/console_handler.h.
 // Honours: every field of ConsoleWindowRequest, the output descriptor, the
-// longest wait and the wake descriptor of PUMP_CONSOLE, the ending's text,
-// and the terminal of ATTACH_TERMINAL. A null window or text
+// longest wait and the wake descriptor of pump_console, the ending's text,
+// and the terminal of attach_console_terminal. A null window or text
 // is ignored.
 #include "host/console/console_handler_state.h"
 #include "host/console/console_window.h"
@@ -28,26 +28,26 @@ ConsoleWindow* window_of(const OsCall& call, const Operation<N>& op)
 
 Register lvo_open_console(OsCall& call)
 {
-    const auto* request = reinterpret_cast<const ConsoleWindowRequest*>(argument(call, console_lvo::OPEN_CONSOLE, 0));
+    const auto* request = reinterpret_cast<const ConsoleWindowRequest*>(argument(call, console_lvo::open_console, 0));
     return request != nullptr ? reg(open_console_window(state_of(call), *request)) : 0;
 }
 
 Register lvo_pump_console(OsCall& call)
 {
-    ConsoleWindow* console = window_of(call, console_lvo::PUMP_CONSOLE);
+    ConsoleWindow* console = window_of(call, console_lvo::pump_console);
     if (console == nullptr) {
         return 0;
     }
-    const int output = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::PUMP_CONSOLE, 1)));
-    const int wait_ms = static_cast<int>(argument(call, console_lvo::PUMP_CONSOLE, 2));
-    const int wake = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::PUMP_CONSOLE, 3)));
+    const int output = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::pump_console, 1)));
+    const int wait_ms = static_cast<int>(argument(call, console_lvo::pump_console, 2));
+    const int wake = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::pump_console, 3)));
     return pump_console_window(*console, output, wait_ms, wake);
 }
 
-Register lvo_show_ending(OsCall& call)
+Register lvo_show_console_ending(OsCall& call)
 {
-    ConsoleWindow* console = window_of(call, console_lvo::SHOW_ENDING);
-    const auto* ending = reinterpret_cast<const char*>(argument(call, console_lvo::SHOW_ENDING, 1));
+    ConsoleWindow* console = window_of(call, console_lvo::show_console_ending);
+    const auto* ending = reinterpret_cast<const char*>(argument(call, console_lvo::show_console_ending, 1));
     if (console != nullptr && ending != nullptr) {
         show_window_ending(*console, ending);
     }
@@ -56,21 +56,22 @@ Register lvo_show_ending(OsCall& call)
 
 Register lvo_close_console(OsCall& call)
 {
-    if (ConsoleWindow* console = window_of(call, console_lvo::CLOSE_CONSOLE)) {
+    if (ConsoleWindow* console = window_of(call, console_lvo::close_console)) {
         close_console_window(console);
     }
     return 0;
 }
 
-Register lvo_last_output(OsCall& call)
+Register lvo_read_console_output(OsCall& call)
 {
-    ConsoleWindow* console = window_of(call, console_lvo::LAST_OUTPUT);
-    auto* buffer = reinterpret_cast<char*>(argument(call, console_lvo::LAST_OUTPUT, 1));
-    const std::size_t size = argument(call, console_lvo::LAST_OUTPUT, 2);
+    ConsoleWindow* console = window_of(call, console_lvo::read_console_output);
+    auto* buffer = reinterpret_cast<char*>(argument(call, console_lvo::read_console_output, 1));
+    const std::size_t size = argument(call, console_lvo::read_console_output, 2);
     if (console == nullptr || buffer == nullptr || size == 0) {
         return 0;
     }
-    const std::string lines = last_output_lines(console->screen, argument(call, console_lvo::LAST_OUTPUT, 3), CONSOLE_LINE_WIDTH);
+    const std::size_t count = argument(call, console_lvo::read_console_output, 3);
+    const std::string lines = last_output_lines(console->screen, count, CONSOLE_LINE_WIDTH);
     // Whole lines only, the newest kept when the buffer is short.
     std::size_t start = 0;
     while (lines.size() - start >= size) {
@@ -82,28 +83,26 @@ Register lvo_last_output(OsCall& call)
     return length;
 }
 
-Register lvo_watch_end(OsCall& call)
+Register lvo_watch_console_end(OsCall& call)
 {
-    state_of(call).end_asked = reinterpret_cast<const std::atomic<int>*>(argument(call, console_lvo::WATCH_END, 0));
+    const Register end = argument(call, console_lvo::watch_console_end, 0);
+    state_of(call).end_asked = reinterpret_cast<const std::atomic<int>*>(end);
     return 0;
 }
 
-Register lvo_attach_terminal(OsCall& call)
+Register lvo_attach_console_terminal(OsCall& call)
 {
-    ConsoleWindow* console = window_of(call, console_lvo::ATTACH_TERMINAL);
-    const int terminal = static_cast<int>(static_cast<std::intptr_t>(argument(call, console_lvo::ATTACH_TERMINAL, 1)));
-    return console != nullptr && terminal >= 0 ? static_cast<Register>(attach_console_terminal(*console, terminal)) : EBADF;
+    ConsoleWindow* console = window_of(call, console_lvo::attach_console_terminal);
+    const Register descriptor = argument(call, console_lvo::attach_console_terminal, 1);
+    const int terminal = static_cast<int>(static_cast<std::intptr_t>(descriptor));
+    if (console == nullptr || terminal < 0) {
+        return EBADF;
+    }
+    return static_cast<Register>(attach_console_terminal(*console, terminal));
 }
 
-constexpr LibraryVector console_vectors[] = {
-    {console_lvo::OPEN_CONSOLE, lvo_open_console},
-    {console_lvo::PUMP_CONSOLE, lvo_pump_console},
-    {console_lvo::SHOW_ENDING, lvo_show_ending},
-    {console_lvo::CLOSE_CONSOLE, lvo_close_console},
-    {console_lvo::LAST_OUTPUT, lvo_last_output},
-    {console_lvo::WATCH_END, lvo_watch_end},
-    {console_lvo::ATTACH_TERMINAL, lvo_attach_terminal},
-};
+// lvo_NAME for each operation NAME, in vector order.
+constexpr LibraryVector console_vectors[] = {CONSOLE_OPERATIONS(OPERATION_VECTOR)};
 static_assert(lists_in_vector_order(console_vectors, console_vector_order));
 
 ConsoleHandlerState handler_state;

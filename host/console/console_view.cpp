@@ -30,6 +30,9 @@ constexpr std::uint32_t BACKGROUND = 0xFFFFFF;
 constexpr std::uint32_t NOTE_COLOUR = 0x800000;
 constexpr std::uint32_t SELECTED_TEXT = 0xFFFFFF;
 constexpr std::uint32_t SELECTED_BACKGROUND = 0x000080;
+// Blinking text is shown and hidden in xterm's rhythm (its cursor's).
+constexpr double BLINK_SHOWN_SECONDS = 0.6;
+constexpr double BLINK_HIDDEN_SECONDS = 0.3;
 
 bool is_break_key()
 {
@@ -119,13 +122,16 @@ struct FrameLook {
     bool focused;
     std::size_t cursor_row;
     int cursor_column;
+    std::uint32_t text_colour;   // the console's own colours, swapped on a reverse screen
+    std::uint32_t background;
+    bool blink_hidden;           // blinking text is in its hidden phase
 };
 
 // The cell's colours: its style's, the selection's, swapped under the cursor.
 void cell_colours(const FrameLook& look, const ShownCell& cell, CellPosition here, std::uint32_t& fg, std::uint32_t& bg)
 {
-    fg = (cell.style.flags & STYLE_DEFAULT_FG) != 0 ? TEXT_COLOUR : cell.style.fg;
-    bg = (cell.style.flags & STYLE_DEFAULT_BG) != 0 ? BACKGROUND : cell.style.bg;
+    fg = (cell.style.flags & STYLE_DEFAULT_FG) != 0 ? look.text_colour : cell.style.fg;
+    bg = (cell.style.flags & STYLE_DEFAULT_BG) != 0 ? look.background : cell.style.bg;
     if (look.selected && !before(here, look.first) && before(here, look.last)) {
         fg = SELECTED_TEXT;
         bg = SELECTED_BACKGROUND;
@@ -135,7 +141,9 @@ void cell_colours(const FrameLook& look, const ShownCell& cell, CellPosition her
     }
 }
 
-void draw_cell(GlyphRun& run, const FrameLook& look, const ShownCell& cell, CellPosition here, int top)
+// A concealed cell (SGR 8) and a blinking one in its hidden phase show
+// their background only. True when the cell blinks.
+bool draw_cell(GlyphRun& run, const FrameLook& look, const ShownCell& cell, CellPosition here, int top)
 {
     const CellFonts& fonts = look.fonts;
     const int baseline = top + fonts.ascent;
@@ -144,8 +152,12 @@ void draw_cell(GlyphRun& run, const FrameLook& look, const ShownCell& cell, Cell
     cell_colours(look, cell, here, fg, bg);
     const int cell_x = look.grid_x + here.column * fonts.width;
     const int cell_w = fonts.width * cell.width;
-    if (bg != BACKGROUND) {
+    if (bg != look.background) {
         fill(bg, cell_x, top, cell_w, fonts.height);
+    }
+    const bool blinks = (cell.style.flags & STYLE_BLINK) != 0;
+    if ((cell.style.flags & STYLE_CONCEALED) != 0 || (blinks && look.blink_hidden)) {
+        return blinks;
     }
     if ((cell.style.flags & (STYLE_UNDERLINE | STYLE_STRIKE)) != 0) {
         fl_color(static_cast<uchar>(fg >> 16), static_cast<uchar>(fg >> 8), static_cast<uchar>(fg));
@@ -154,7 +166,7 @@ void draw_cell(GlyphRun& run, const FrameLook& look, const ShownCell& cell, Cell
     }
     const char32_t base = cell.chars[0];
     if (base == 0 || base == ' ') {
-        return;
+        return blinks;
     }
     const CellFace face = face_of(cell.style);
     run.add(fg, font_for(look.fonts, base, face), base, cell_x, baseline);
@@ -166,11 +178,14 @@ void draw_cell(GlyphRun& run, const FrameLook& look, const ShownCell& cell, Cell
         XftGlyphExtents(fl_display, font, &glyph, 1, &extents);
         run.add(fg, font, cell.chars[mark], cell_x + (cell_w - extents.width) / 2 + extents.x, baseline);
     }
+    return blinks;
 }
 
 // One row at `top`; a note of the console's own (`note`) in its own style.
-void draw_row(GlyphRun& run, const FrameLook& look, std::vector<ShownCell>& cells, bool note, std::size_t row, int top)
+// True when a cell of it blinks.
+bool draw_row(GlyphRun& run, const FrameLook& look, std::vector<ShownCell>& cells, bool note, std::size_t row, int top)
 {
+    bool blinking = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         ShownCell& cell = cells[i];
         if (cell.width == 0) {
@@ -179,14 +194,16 @@ void draw_row(GlyphRun& run, const FrameLook& look, std::vector<ShownCell>& cell
         if (note) {
             cell.style = {NOTE_COLOUR, BACKGROUND, STYLE_BOLD};
         }
-        draw_cell(run, look, cell, {row, static_cast<int>(i)}, top);
+        blinking = draw_cell(run, look, cell, {row, static_cast<int>(i)}, top) || blinking;
     }
     run.flush();
     // Without the focus the cursor is an outline, as in xterm.
     if (look.cursor_shown && row == look.cursor_row && !look.focused) {
-        fl_color(FL_BLACK);
+        fl_color(static_cast<uchar>(look.text_colour >> 16), static_cast<uchar>(look.text_colour >> 8),
+                 static_cast<uchar>(look.text_colour));
         fl_rect(look.grid_x + look.cursor_column * look.fonts.width, top, look.fonts.width, look.fonts.height);
     }
+    return blinking;
 }
 
 }  // namespace
@@ -207,6 +224,14 @@ ConsoleView::ConsoleView(int x, int y, int w, int h, ConsoleWindow& console)
 ConsoleView::~ConsoleView()
 {
     Fl::remove_timeout(redraw_later, this);
+    Fl::remove_timeout(blink, this);
+}
+
+void ConsoleView::blink(void* data)
+{
+    auto* view = static_cast<ConsoleView*>(data);
+    view->blink_hidden_ = !view->blink_hidden_;
+    view->redraw();
 }
 
 int ConsoleView::fitting_columns() const
@@ -569,14 +594,15 @@ int ConsoleView::handle(int event)
 
 void ConsoleView::draw()
 {
+    const TerminalScreen& screen = console_.screen;
+    const std::uint32_t background = screen.reverse ? TEXT_COLOUR : BACKGROUND;
     const int grid_w = w() - scrollbar_->w();
     fl_push_clip(x(), y(), grid_w, h());
-    fill(BACKGROUND, x(), y(), grid_w, h());
+    fill(background, x(), y(), grid_w, h());
     XftDraw* draw = XftDrawCreate(fl_display, fl_window, fl_visual->visual, fl_colormap);
     if (Fl_Region clip = fl_clip_region()) {
         XftDrawSetClip(draw, clip);
     }
-    const TerminalScreen& screen = console_.screen;
     const FrameLook look{console_.handler->fonts,
                          x() + console_scaled(MARGIN),
                          selected_,
@@ -585,16 +611,27 @@ void ConsoleView::draw()
                          screen.cursor_visible && console_.terminal >= 0,
                          Fl::focus() == this,
                          terminal_cursor_row(screen),
-                         terminal_cursor_column(screen)};
+                         terminal_cursor_column(screen),
+                         screen.reverse ? BACKGROUND : TEXT_COLOUR,
+                         background,
+                         blink_hidden_};
     const std::size_t count = terminal_row_count(screen);
     std::vector<ShownCell> cells;
     GlyphRun run{draw, {}, 0};
+    bool blinking = false;
     for (int line = 0; line < screen.rows && top_ + static_cast<std::size_t>(line) < count; ++line) {
         const std::size_t row = top_ + static_cast<std::size_t>(line);
         const bool note = terminal_row(screen, row, cells);
-        draw_row(run, look, cells, note, row, y() + line * look.fonts.height);
+        blinking = draw_row(run, look, cells, note, row, y() + line * look.fonts.height) || blinking;
     }
     XftDrawDestroy(draw);
     fl_pop_clip();
     draw_child(*scrollbar_);
+    // The next phase while blinking text is in view; shown again once none is.
+    if (blinking && !Fl::has_timeout(blink, this)) {
+        Fl::add_timeout(blink_hidden_ ? BLINK_HIDDEN_SECONDS : BLINK_SHOWN_SECONDS, blink, this);
+    } else if (!blinking) {
+        Fl::remove_timeout(blink, this);
+        blink_hidden_ = false;
+    }
 }

@@ -53,6 +53,7 @@ private:
     void scroll_to(std::size_t top);
     static void on_scroll(Fl_Widget* widget, void* data);
     static void redraw_later(void* view);
+    static void blink(void* view);
     void drop_rows();
     bool handle_key();
     // A mouse button pressed in the grid, and the mouse dragged while selecting.
@@ -85,4 +86,5 @@ private:
     int reported_column_ = -1;
     bool focus_told_ = false;      // the tool was last told that the console has the focus
     std::chrono::steady_clock::time_point last_frame_{};   // when the view was last drawn for new output
+    bool blink_hidden_ = false;    // blinking text is hidden in this phase
 };

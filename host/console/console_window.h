@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/console/terminal_screen.h"
-#include "host/dos/console_handler.h"
+#include "host/console_interface/console_handler.h"
 
 class Fl_File_Chooser;
 class Fl_Window;

@@ -1,10 +1,17 @@
 #include "host/console/output_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
+#include "host/console/output_requests.h"
+#include "host/console/terminal_calls.h"
 #include "host/text/utf8.h"
+
+// The workarounds below are for libvterm 0.1.4's faults: a change of the
+// checked version fails to compile here until each is checked against it.
+static_assert(std::string_view(TERMINAL_CHECKED_VERSION) == "0.1.4");
 
 namespace {
 
@@ -117,25 +124,50 @@ bool is_control(unsigned char byte)
     return byte < 0x20 || byte == 0x7F;
 }
 
-// Text written: remembered is its last character, for a REP after it.
+constexpr char SHIFT_OUT = '\x0E';
+constexpr char SHIFT_IN = '\x0F';
+
+// SI and SO shift G0 and G1 into GL; the last one in `run` counts.
+void note_shifts(OutputDecoder& decoder, std::string_view run)
+{
+    const void* in = memrchr(run.data(), SHIFT_IN, run.size());
+    const void* out = memrchr(run.data(), SHIFT_OUT, run.size());
+    if (in != nullptr || out != nullptr) {
+        decoder.sets.shifted = std::less<const void*>{}(in, out) ? 1 : 0;
+    }
+}
+
+// Text written: its last character, when it ends with one, is what a REP
+// right after it repeats.
 void write_text(OutputDecoder& decoder, std::string_view run, std::string& text)
 {
-    text.append(run);
-    std::size_t end = run.size();
-    while (end > 0 && is_control(static_cast<unsigned char>(run[end - 1]))) {
-        --end;
-    }
-    if (end == 0) {
+    if (run.empty()) {
         return;
     }
-    std::size_t start = end - 1;
+    text.append(run);
+    note_shifts(decoder, run);
+    if (is_control(static_cast<unsigned char>(run.back()))) {
+        decoder.last_graphic.clear();
+        return;
+    }
+    std::size_t start = run.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(run[start]) & 0xC0) == 0x80) {
         --start;
     }
-    decoder.last_graphic = std::string(run.substr(start, end - start));
+    decoder.last_graphic.assign(run.substr(start));
 }
 
-// CSI n b: the last character n times more.
+// A control inside a sequence acts at once; as any control, it comes
+// between a character and a REP.
+void write_control(OutputDecoder& decoder, char byte, std::string& text)
+{
+    text += byte;
+    note_shifts(decoder, std::string_view(&byte, 1));
+    decoder.last_graphic.clear();
+    decoder.repeatable.clear();
+}
+
+// CSI n b: the character written right before it n times more.
 bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
 {
     // After intermediates too: libvterm reads ESC . [ as a control sequence.
@@ -156,14 +188,16 @@ bool write_repeat(OutputDecoder& decoder, char final_byte, std::string& text)
         }
         count = std::min(count * 10 + (digit - '0'), MOST_REPEATS);
     }
-    const bool narrow = decoder.last_graphic.empty()
-                        || static_cast<unsigned char>(decoder.last_graphic[0]) < FIRST_POSSIBLY_WIDE_LEAD;
+    const bool narrow = decoder.repeatable.empty()
+                        || static_cast<unsigned char>(decoder.repeatable[0]) < FIRST_POSSIBLY_WIDE_LEAD;
     const std::size_t most = std::min(decoder.screen_cells / (narrow ? 1 : 2), decoder.repeat_credit);
-    const std::size_t repeats = std::min(static_cast<std::size_t>(std::max(count, 1L)), most);
+    const std::size_t repeats =
+        decoder.repeatable.empty() ? 0 : std::min(static_cast<std::size_t>(std::max(count, 1L)), most);
     decoder.repeat_credit -= repeats;
     for (std::size_t i = 0; i < repeats; ++i) {
-        text += decoder.last_graphic;
+        text += decoder.repeatable;
     }
+    decoder.repeatable.clear();
     return true;
 }
 
@@ -195,12 +229,13 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
     const bool plain_escape = decoder.sequence.size() == 1;
     if (byte == ESCAPE) {
         decoder.sequence = "\x1B";   // the first escape is cancelled by the second
+        decoder.repeatable.clear();
     } else if (value == DELETE) {
         return;   // ignored inside a sequence, as libvterm and xterm ignore it
     } else if (byte == CANCEL || byte == SUBSTITUTE) {
         decoder.state = SequenceState::NONE;
     } else if (value < 0x20) {
-        text += byte;   // a control inside a sequence acts at once, and the sequence goes on
+        write_control(decoder, byte, text);   // and the sequence goes on
     } else if (value >= 0x80) {
         // No sequence goes on with a character beyond ASCII: the escape is dropped.
         text += byte;
@@ -213,6 +248,10 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
         decoder.state = SequenceState::STRING;
     } else if (plain_escape && byte == 'P') {
         decoder.state = SequenceState::DEVICE_STRING;
+        decoder.sequence.clear();
+    } else if (plain_escape && byte == ']') {
+        text += "\x1B]";
+        decoder.state = SequenceState::OS_COMMAND;
         decoder.sequence.clear();
     } else if (byte == '[') {
         // libvterm takes a [ for a control sequence also after intermediates.
@@ -229,6 +268,7 @@ void after_escape(OutputDecoder& decoder, char byte, std::string& text)
         if (plain_escape && byte == '8') {
             text += KEEP_CURSOR_ON_SCREEN;
         }
+        after_escape_sequence(decoder, byte, text);
         decoder.state = SequenceState::NONE;
     }
 }
@@ -245,15 +285,19 @@ void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
             decoder.separators = MOST_SEPARATORS + 1;
         }
     } else if (value >= 0x40 && value < 0x7F) {
-        if (decoder.separators <= MOST_SEPARATORS && !write_repeat(decoder, byte, text)) {
+        if (decoder.separators <= MOST_SEPARATORS && !write_repeat(decoder, byte, text)
+            && !take_request(decoder, byte, text)) {
             note_mouse_modes(decoder.mouse, decoder.sequence, byte);
             text += decoder.sequence;
             text += byte;
+            after_control_sequence(decoder, byte, text);
         }
+        decoder.repeatable.clear();
         decoder.sequence.clear();
         decoder.state = SequenceState::NONE;
     } else if (byte == ESCAPE) {
         decoder.sequence = "\x1B";
+        decoder.repeatable.clear();
         decoder.state = SequenceState::ESCAPE;
     } else if (byte == CANCEL || byte == SUBSTITUTE || value >= 0x80) {
         decoder.sequence.clear();
@@ -262,7 +306,7 @@ void in_control_sequence(OutputDecoder& decoder, char byte, std::string& text)
             text += byte;
         }
     } else if (value < 0x20) {
-        text += byte;   // a control inside a sequence acts at once, as on a terminal
+        write_control(decoder, byte, text);
     }
 }
 
@@ -271,6 +315,7 @@ void escape_after_string(OutputDecoder& decoder, char byte, std::string& text)
 {
     decoder.state = SequenceState::ESCAPE;
     decoder.sequence = "\x1B";
+    decoder.repeatable.clear();
     after_escape(decoder, byte, text);
 }
 
@@ -297,6 +342,47 @@ std::size_t in_device_string(OutputDecoder& decoder, std::string_view decoded, s
     return end + 1;
 }
 
+// Bytes of an operating system command from `at`: they go on to libvterm
+// (which reads the titles, that the console does not take) and its start is
+// held, for the colour queries. As libvterm reads it, it is ended by ST or
+// BEL and cancelled by CAN or SUB. Returns where the bytes after it start.
+std::size_t in_os_command(OutputDecoder& decoder, std::string_view decoded, std::size_t at, std::string& text)
+{
+    const std::size_t end = decoded.find_first_of("\x1B\x18\x1A\x07", at);
+    const std::string_view part = decoded.substr(at, end == std::string_view::npos ? end : end - at);
+    text.append(part);
+    const std::size_t room = LONGEST_DEVICE_STRING - std::min(decoder.sequence.size(), LONGEST_DEVICE_STRING);
+    decoder.sequence.append(part.substr(0, room));
+    if (end == std::string_view::npos) {
+        return decoded.size();
+    }
+    if (decoded[end] == ESCAPE) {
+        decoder.state = SequenceState::OS_COMMAND_ESCAPE;
+        return end + 1;
+    }
+    text += decoded[end];
+    if (decoded[end] == BELL) {
+        end_os_command(decoder, "\x07", text);
+    }
+    decoder.sequence.clear();
+    decoder.state = SequenceState::NONE;
+    return end + 1;
+}
+
+// An escape in an operating system command: ST ends it, another sequence
+// ends it and starts.
+void escape_in_os_command(OutputDecoder& decoder, char byte, std::string& text)
+{
+    if (byte == '\\') {
+        text += "\x1B\\";
+        end_os_command(decoder, "\x1B\\", text);
+        decoder.sequence.clear();
+        decoder.state = SequenceState::NONE;
+    } else {
+        escape_after_string(decoder, byte, text);
+    }
+}
+
 // Leaves out SOS, PM and APC strings (from ESC X, ESC ^ or ESC _ to the
 // string terminator ESC \; CAN and SUB cancel one) and control sequences
 // that libvterm cannot hold.
@@ -316,6 +402,8 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
             write_text(decoder, decoded.substr(at, escape - at), text);
             decoder.state = SequenceState::ESCAPE;
             decoder.sequence = "\x1B";
+            decoder.repeatable = std::move(decoder.last_graphic);
+            decoder.last_graphic.clear();
             at = escape + 1;
             break;
         }
@@ -345,6 +433,12 @@ void filter_sequences(OutputDecoder& decoder, std::string_view decoded, std::str
             break;
         case SequenceState::DEVICE_STRING:
             at = in_device_string(decoder, decoded, at, text);
+            break;
+        case SequenceState::OS_COMMAND:
+            at = in_os_command(decoder, decoded, at, text);
+            break;
+        case SequenceState::OS_COMMAND_ESCAPE:
+            escape_in_os_command(decoder, decoded[at++], text);
             break;
         case SequenceState::DEVICE_STRING_ESCAPE:
             end_device_string(decoder, text);
@@ -384,6 +478,8 @@ void end_output(OutputDecoder& decoder, std::string& text)
     decoder.partial.clear();
     filter_sequences(decoder, decoded, text);
     const std::size_t cells = decoder.screen_cells;
+    std::vector<TerminalRequest> requests = std::move(decoder.requests);
     decoder = OutputDecoder{};
     set_output_screen(decoder, cells);
+    decoder.requests = std::move(requests);
 }

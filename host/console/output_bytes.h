@@ -13,34 +13,25 @@
 // it answers as unknown, as xterm does (it crashes on any other). The wide
 // combining marks, which libvterm 0.1.4 writes past a row for, are shown
 // as characters of their own.
+//
+// Where libvterm 0.1.4 answers a request wrongly or not at all, or lacks a
+// function, the filter takes the sequence out and leaves a request for the
+// screen at its place: device attributes (all three, as an xterm-class
+// terminal), the cursor position report (relative to the margins in origin
+// mode), scroll left and right, the text and background colour queries.
+// It also keeps what libvterm forgets: REP repeats only right after a
+// graphic character; DECRC (and leaving the
+// alternate screen) restores the character sets DECSC saved; SGR 8
+// (concealed) is kept in the cell's font number, which nothing else sets
+// (SGR 10-19 are left out, as xterm ignores them); and the keypad mode is
+// known here for the keys.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "host/console/terminal_mouse.h"
-
-enum class SequenceState {
-    NONE,
-    ESCAPE,
-    STRING,
-    STRING_ESCAPE,
-    CONTROL_SEQUENCE,
-    DEVICE_STRING,
-    DEVICE_STRING_ESCAPE
-};
-
-struct OutputDecoder {
-    std::string partial;   // the start of a UTF-8 sequence that the next bytes may complete
-    SequenceState state = SequenceState::NONE;
-    std::string sequence;  // a control sequence held until its final byte, or a device control string's start
-    std::size_t separators = 0;
-    std::string last_graphic;   // the last character written, for REP
-    std::size_t screen_cells = 0;    // what one repeat fills at most
-    std::size_t repeat_credit = 0;   // the characters repeats may still write
-    MouseModes mouse;           // what of the mouse the tool asks to be told
-};
+#include "host/console/output_decoder.h"
 
 constexpr std::size_t REPEAT_PER_BYTE = 8;
 

@@ -17,6 +17,27 @@ void say_why(const char* what)
            (reason != nullptr ? reason : "the loader gave no reason"));
 }
 
+// The first call of a later version that the library has, or null.
+const char* later_call(void* library)
+{
+#define TERMINAL_LATER_FIND(name)         \
+    if (dlsym(library, #name) != nullptr) { \
+        return #name;                     \
+    }
+    TERMINAL_LATER_CALLS(TERMINAL_LATER_FIND)
+#undef TERMINAL_LATER_FIND
+    return nullptr;
+}
+
+void say_if_later(void* library)
+{
+    if (const char* call = later_call(library)) {
+        report(std::string("the console's terminal library ") + TERMINAL_LIBRARY_FILE + " is later than " +
+               TERMINAL_CHECKED_VERSION + ", the version the console is checked with (it has " + call +
+               "); its workarounds for " TERMINAL_CHECKED_VERSION " stay on");
+    }
+}
+
 }  // namespace
 
 bool load_terminal_library()
@@ -43,6 +64,7 @@ bool load_terminal_library()
     }
     calls = found;
     loaded = true;
+    say_if_later(library);
     return true;
 }
 

@@ -1,11 +1,16 @@
 #include "host/console/terminal_screen.h"
 
-
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <string_view>
 
 #include "host/console/terminal_library.h"
 #include "host/text/utf8.h"
+
+// The workarounds here are for libvterm 0.1.4's faults: a change of the
+// checked version fails to compile here until each is checked against it.
+static_assert(std::string_view(TERMINAL_CHECKED_VERSION) == "0.1.4");
 
 namespace {
 
@@ -33,29 +38,49 @@ std::uint32_t rgb(const VTermScreen* screen, VTermColor color)
     return (std::uint32_t{color.rgb.red} << 16) | (std::uint32_t{color.rgb.green} << 8) | color.rgb.blue;
 }
 
-CellStyle style_of(const VTermScreen* screen, const VTermScreenCell& cell)
+// The font number the output filter gives concealed text (SGR 8).
+constexpr unsigned CONCEALED_FONT = 1;
+constexpr std::uint8_t FIRST_BRIGHT = 8;
+
+// As xterm's boldColors: a bold cell in one of the first eight colours
+// shows the bright one of the eight after them.
+VTermColor shown_foreground(const VTermScreenCell& cell)
+{
+    VTermColor fg = cell.fg;
+    if (cell.attrs.bold != 0 && VTERM_COLOR_IS_INDEXED(&fg) && fg.indexed.idx < FIRST_BRIGHT) {
+        vterm_color_indexed(&fg, static_cast<std::uint8_t>(fg.indexed.idx + FIRST_BRIGHT));
+    }
+    return fg;
+}
+
+CellStyle style_of(const TerminalScreen& screen, const VTermScreenCell& cell)
 {
     CellStyle style;
     style.flags = 0;
     if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) {
         style.flags |= STYLE_DEFAULT_FG;
     } else {
-        style.fg = rgb(screen, cell.fg);
+        style.fg = rgb(screen.screen, shown_foreground(cell));
     }
     if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
         style.flags |= STYLE_DEFAULT_BG;
     } else {
-        style.bg = rgb(screen, cell.bg);
+        style.bg = rgb(screen.screen, cell.bg);
     }
-    if (cell.attrs.reverse != 0) {
-        const std::uint32_t fg = (style.flags & STYLE_DEFAULT_FG) != 0 ? OWN_FG : style.fg;
-        const std::uint32_t bg = (style.flags & STYLE_DEFAULT_BG) != 0 ? OWN_BG : style.bg;
+    // libvterm reverses every cell of a reverse screen; xterm swaps the
+    // console's own colours only, which the view does.
+    if ((cell.attrs.reverse != 0) != screen.reverse) {
+        const std::uint32_t own_fg = screen.reverse ? OWN_BG : OWN_FG;
+        const std::uint32_t own_bg = screen.reverse ? OWN_FG : OWN_BG;
+        const std::uint32_t fg = (style.flags & STYLE_DEFAULT_FG) != 0 ? own_fg : style.fg;
+        const std::uint32_t bg = (style.flags & STYLE_DEFAULT_BG) != 0 ? own_bg : style.bg;
         style.fg = bg;
         style.bg = fg;
         style.flags = 0;
     }
     style.flags |= (cell.attrs.bold != 0 ? STYLE_BOLD : 0) | (cell.attrs.italic != 0 ? STYLE_ITALIC : 0)
-                   | (cell.attrs.underline != 0 ? STYLE_UNDERLINE : 0) | (cell.attrs.strike != 0 ? STYLE_STRIKE : 0);
+                   | (cell.attrs.underline != 0 ? STYLE_UNDERLINE : 0) | (cell.attrs.strike != 0 ? STYLE_STRIKE : 0)
+                   | (cell.attrs.font == CONCEALED_FONT ? STYLE_CONCEALED : 0) | (cell.attrs.blink != 0 ? STYLE_BLINK : 0);
     return style;
 }
 
@@ -69,6 +94,7 @@ bool same_look(const VTermScreenCell& a, const VTermScreenCell& b)
 {
     return a.attrs.bold == b.attrs.bold && a.attrs.underline == b.attrs.underline && a.attrs.italic == b.attrs.italic
            && a.attrs.reverse == b.attrs.reverse && a.attrs.strike == b.attrs.strike
+           && a.attrs.blink == b.attrs.blink && a.attrs.font == b.attrs.font
            && same_colour(a.fg, b.fg, VTERM_COLOR_IS_DEFAULT_FG(&a.fg), VTERM_COLOR_IS_DEFAULT_FG(&b.fg))
            && same_colour(a.bg, b.bg, VTERM_COLOR_IS_DEFAULT_BG(&a.bg), VTERM_COLOR_IS_DEFAULT_BG(&b.bg));
 }
@@ -113,7 +139,7 @@ StoredRow store_row(TerminalScreen& screen, int columns, const VTermScreenCell* 
         const VTermScreenCell& cell = cells[column];
         // Most cells look like the one before them.
         if (column == 0 || !same_look(cell, cells[column - 1])) {
-            last_number = style_number(screen, style_of(screen.screen, cell));
+            last_number = style_number(screen, style_of(screen, cell));
         }
         StoredCell stored{cell.chars[0] == WIDE_RIGHT_HALF ? 0 : cell.chars[0], last_number,
                           static_cast<std::uint8_t>(cell.chars[0] == WIDE_RIGHT_HALF ? 0 : cell.width), 0};
@@ -245,6 +271,8 @@ void restore_cell(const TerminalScreen& screen, const StoredRow& row, std::size_
     cell.attrs.italic = (style.flags & STYLE_ITALIC) != 0;
     cell.attrs.underline = (style.flags & STYLE_UNDERLINE) != 0 ? VTERM_UNDERLINE_SINGLE : VTERM_UNDERLINE_OFF;
     cell.attrs.strike = (style.flags & STYLE_STRIKE) != 0;
+    cell.attrs.blink = (style.flags & STYLE_BLINK) != 0;
+    cell.attrs.font = (style.flags & STYLE_CONCEALED) != 0 ? CONCEALED_FONT : 0;
     vterm_color_rgb(&cell.fg, static_cast<std::uint8_t>(style.fg >> 16), static_cast<std::uint8_t>(style.fg >> 8),
                     static_cast<std::uint8_t>(style.fg));
     vterm_color_rgb(&cell.bg, static_cast<std::uint8_t>(style.bg >> 16), static_cast<std::uint8_t>(style.bg >> 8),
@@ -308,6 +336,8 @@ int set_property(VTermProp property, VTermValue* value, void* data)
             std::swap(screen.continues, screen.other_continues);
         }
         screen.alternate = alternate;
+    } else if (property == VTERM_PROP_REVERSE) {
+        screen.reverse = value->boolean != 0;
     }
     return 1;
 }
@@ -459,6 +489,131 @@ void write_terminal(TerminalScreen& screen, std::string_view text)
     screen.changed = screen.changed || !text.empty();
 }
 
+// libvterm's answer to a request that the tool does not see.
+std::string ask_terminal(TerminalScreen& screen, std::string_view request)
+{
+    std::string kept = std::move(screen.answer);
+    screen.answer.clear();
+    terminal().vterm_input_write(screen.terminal, request.data(), request.size());
+    std::string reply = std::move(screen.answer);
+    screen.answer = std::move(kept);
+    return reply;
+}
+
+std::vector<int> numbers_in(std::string_view reply)
+{
+    std::vector<int> numbers;
+    for (std::size_t at = 0; at < reply.size(); ++at) {
+        if (reply[at] >= '0' && reply[at] <= '9' && (at == 0 || reply[at - 1] < '0' || reply[at - 1] > '9')) {
+            numbers.push_back(0);
+        }
+        if (reply[at] >= '0' && reply[at] <= '9' && numbers.back() < INT_MAX / 10 - 9) {
+            numbers.back() = numbers.back() * 10 + (reply[at] - '0');
+        }
+    }
+    return numbers;
+}
+
+// The scroll region and margins (from 1, inclusive), and whether the
+// cursor is addressed within them (origin mode), as libvterm reports them.
+struct Margins {
+    int top;
+    int bottom;
+    int left;
+    int right;
+    bool origin;
+};
+
+Margins margins(TerminalScreen& screen)
+{
+    Margins margins{1, screen.rows, 1, screen.columns, false};
+    const std::vector<int> origin = numbers_in(ask_terminal(screen, "\x1B[?6$p"));   // 6, then 1: set
+    margins.origin = origin.size() == 2 && origin[1] == 1;
+    const std::vector<int> rows = numbers_in(ask_terminal(screen, "\x1BP$qr\x1B\\"));   // 1, top, bottom
+    if (rows.size() == 3) {
+        margins.top = rows[1];
+        margins.bottom = rows[2];
+    }
+    const std::vector<int> columns = numbers_in(ask_terminal(screen, "\x1BP$qs\x1B\\"));
+    if (columns.size() == 3) {
+        margins.left = columns[1];
+        margins.right = columns[2];
+    }
+    return margins;
+}
+
+std::string cursor_to(int row, int column)
+{
+    return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// CPR and DECXCPR as xterm answers them: in origin mode the position
+// counts from the margins (libvterm 0.1.4 counts from the screen's corner).
+void report_cursor(TerminalScreen& screen, bool extended)
+{
+    const Margins bounds = margins(screen);
+    const VTermPos at = cursor(screen);
+    const int row = at.row + 1 - (bounds.origin ? bounds.top - 1 : 0);
+    const int column = at.col + 1 - (bounds.origin ? bounds.left - 1 : 0);
+    screen.answer += std::string("\x1B[") + (extended ? "?" : "") + std::to_string(row) + ";" + std::to_string(column)
+                     + (extended ? ";1R" : "R");
+}
+
+// SL and SR, which libvterm 0.1.4 lacks, as xterm does them: the columns
+// within the margins move, on every row of the scroll region, when the
+// cursor is inside them; the cursor stays. Each row is a character delete
+// or insert at the left margin.
+void scroll_columns(TerminalScreen& screen, long count, bool left)
+{
+    const Margins bounds = margins(screen);
+    const VTermPos at = cursor(screen);
+    if (at.row + 1 < bounds.top || at.row + 1 > bounds.bottom || at.col + 1 < bounds.left
+        || at.col + 1 > bounds.right) {
+        return;
+    }
+    const std::string moved = std::to_string(std::min<long>(count, bounds.right - bounds.left + 1)) + (left ? "P" : "@");
+    std::string moves = bounds.origin ? "\x1B[?6l" : "";
+    for (int row = bounds.top; row <= bounds.bottom; ++row) {
+        moves += cursor_to(row, bounds.left) + "\x1B[" + moved;
+    }
+    moves += bounds.origin ? "\x1B[?6h" : "";
+    moves += cursor_to(at.row + 1 - (bounds.origin ? bounds.top - 1 : 0), at.col + 1 - (bounds.origin ? bounds.left - 1 : 0));
+    write_terminal(screen, moves);
+}
+
+// OSC 10 and 11 asked with "?", which libvterm 0.1.4 leaves unanswered:
+// the console's own text colour or background (swapped on a reverse
+// screen), in xterm's form.
+void report_colour(TerminalScreen& screen, long which, std::string_view terminator)
+{
+    constexpr long TEXT_COLOUR_QUERY = 10;
+    const std::uint32_t colour = (which == TEXT_COLOUR_QUERY) != screen.reverse ? OWN_FG : OWN_BG;
+    char components[sizeof "rgb:ffff/ffff/ffff"];
+    std::snprintf(components, sizeof components, "rgb:%04x/%04x/%04x", ((colour >> 16) & 0xFF) * 257,
+                  ((colour >> 8) & 0xFF) * 257, (colour & 0xFF) * 257);
+    screen.answer += "\x1B]" + std::to_string(which) + ";" + components;
+    screen.answer += terminator;
+}
+
+// The tool's output, and at their places what the filter took out of it.
+void write_output(TerminalScreen& screen, std::string_view text)
+{
+    std::size_t written = 0;
+    for (const TerminalRequest& request : screen.decoder.requests) {
+        write_terminal(screen, text.substr(written, request.at - written));
+        written = request.at;
+        switch (request.kind) {
+        case RequestKind::ANSWER: screen.answer += request.answer; break;
+        case RequestKind::CURSOR_REPORT: report_cursor(screen, request.extended); break;
+        case RequestKind::SCROLL_LEFT: scroll_columns(screen, request.count, true); break;
+        case RequestKind::SCROLL_RIGHT: scroll_columns(screen, request.count, false); break;
+        case RequestKind::COLOUR_REPORT: report_colour(screen, request.count, request.answer); break;
+        }
+    }
+    screen.decoder.requests.clear();
+    write_terminal(screen, text.substr(written));
+}
+
 void show_screen_row(const TerminalScreen& screen, int row, std::vector<ShownCell>& cells)
 {
     cells.resize(static_cast<std::size_t>(screen.columns));
@@ -468,7 +623,7 @@ void show_screen_row(const TerminalScreen& screen, int row, std::vector<ShownCel
         terminal().vterm_screen_get_cell(screen.screen, VTermPos{row, column}, &cell);
         ShownCell& shown = cells[static_cast<std::size_t>(column)];
         shown = {};
-        shown.style = style_of(screen.screen, cell);
+        shown.style = style_of(screen, cell);
         if (right_half || cell.chars[0] == WIDE_RIGHT_HALF) {
             shown.width = 0;
             right_half = false;
@@ -561,7 +716,7 @@ void feed_terminal(TerminalScreen& screen, std::string_view bytes)
     for (std::size_t at = 0; at < bytes.size(); at += WRITE_PIECE) {
         text.clear();
         decode_output(screen.decoder, bytes.substr(at, WRITE_PIECE), text);
-        write_terminal(screen, text);
+        write_output(screen, text);
     }
 }
 
@@ -569,7 +724,12 @@ void end_terminal_output(TerminalScreen& screen)
 {
     std::string text;
     end_output(screen.decoder, text);
-    write_terminal(screen, text);
+    write_output(screen, text);
+}
+
+bool terminal_application_keypad(const TerminalScreen& screen)
+{
+    return screen.decoder.application_keypad;
 }
 
 void show_terminal_ending(TerminalScreen& screen, std::string_view text)

@@ -24,7 +24,9 @@ struct VTermScreen;
 constexpr std::size_t CONSOLE_SCROLLBACK_LINES = 10000;
 constexpr std::size_t CONSOLE_SCROLLBACK_CELLS = 2000000;
 
-// How a cell is drawn: colours as 0xRRGGBB, reverse video already applied.
+// How a cell is drawn: colours as 0xRRGGBB, reverse video already applied
+// and a bold one of the first eight colours brightened, as xterm does. A
+// default colour is the console's own, and swapped on a reverse screen.
 enum StyleFlag : std::uint8_t {
     STYLE_BOLD = 1,
     STYLE_ITALIC = 2,
@@ -32,6 +34,8 @@ enum StyleFlag : std::uint8_t {
     STYLE_STRIKE = 8,
     STYLE_DEFAULT_FG = 16,   // the console's own text colour, not `fg`
     STYLE_DEFAULT_BG = 32,   // the console's own background, not `bg`
+    STYLE_CONCEALED = 64,    // drawn without its characters and lines (still copied)
+    STYLE_BLINK = 128,
 };
 
 struct CellStyle {
@@ -95,6 +99,7 @@ struct TerminalScreen {
     bool changed = false;                // something to draw since `changed` was cleared
     bool cursor_visible = true;
     bool alternate = false;              // the alternate screen is shown
+    bool reverse = false;                // a reverse screen (DECSCNM): the console's own colours swapped
 };
 
 // A screen of `rows` by `columns` (at least 1 row and 2 columns) that shows `command_line`
@@ -108,6 +113,9 @@ void end_terminal_output(TerminalScreen& screen);
 // The last text (UTF-8, lines parted by line feeds), on rows of its own below
 // the output, set apart from it, on the main screen whatever the tool left set.
 void show_terminal_ending(TerminalScreen& screen, std::string_view text);
+
+// True while the tool has the keypad in application mode (DECKPAM).
+bool terminal_application_keypad(const TerminalScreen& screen);
 
 // The screen's new size; the terminal's rows move as xterm's do.
 void resize_terminal(TerminalScreen& screen, int rows, int columns);

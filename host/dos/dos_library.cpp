@@ -54,13 +54,11 @@ Register lvo_close(OsCall& call)
 }
 
 // OPEN and CLOSE, then lvo_NAME for each call NAME, in vector order.
-#define DOS_VECTOR(name, ...) {dos_lvo::name, lvo_##name},
 constexpr LibraryVector dos_vectors[] = {
     {library_lvo::OPEN, lvo_open},
     {library_lvo::CLOSE, lvo_close},
-    DOS_OPERATIONS(DOS_VECTOR)
+    DOS_OPERATIONS(OPERATION_VECTOR)
 };
-#undef DOS_VECTOR
 static_assert(lists_in_vector_order(dos_vectors, dos_vector_order));
 
 // The base record: the library, its runner, and whether the exit hook is in place.

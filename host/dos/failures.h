@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dos/line_console.h"
+#include "host/dos/console_handler_record.h"
 
 struct Library;
 struct ConsoleWindow;

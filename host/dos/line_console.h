@@ -5,24 +5,13 @@
 
 #include <string>
 
+#include "host/dos/console_handler_record.h"
 #include "host/dos/line_record.h"
 #include "host/dos/terminal.h"
 
 struct Library;
 struct ConsoleWindow;
 struct Failures;
-
-// The console handler, opened when a line first needs a console window.
-struct ConsoleHandler {
-    Library* library = nullptr;
-    bool missing = false;
-    std::string failure;          // why it could not be opened
-    bool fallback_said = false;   // "no console window" is said once
-    // Where the last line's window opened, and its title in UTF-8: the
-    // summary of the failures opens where the launch's consoles do.
-    ConsoleGeometry last_place;
-    std::string last_title;
-};
 
 struct Console {
     Library* handler = nullptr;

@@ -68,9 +68,7 @@ Register lvo_OpenLibrary(OsCall& call)
 }
 
 // lvo_NAME for each call NAME, in vector order.
-#define EXEC_VECTOR(name, ...) {exec_lvo::name, lvo_##name},
-constexpr LibraryVector exec_vectors[] = {EXEC_OPERATIONS(EXEC_VECTOR)};
-#undef EXEC_VECTOR
+constexpr LibraryVector exec_vectors[] = {EXEC_OPERATIONS(OPERATION_VECTOR)};
 static_assert(lists_in_vector_order(exec_vectors, exec_vector_order));
 
 // The base record: the library, its state and the libraries it knows. No

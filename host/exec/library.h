@@ -16,6 +16,10 @@ struct LibraryVector {
     LibraryFunction function;
 };
 
+// A vector table's entry for a row of a library's list of operations (see
+// operation.h): its offset and the library's function lvo_NAME.
+#define OPERATION_VECTOR(name, offset, ...) {offset, lvo_##name},
+
 // Optional vectors every library may have: called by OpenLibrary and CloseLibrary.
 namespace library_lvo {
 constexpr Operation OPEN{-6, {D0}, D0};   // the requested version; non-zero accepts

@@ -108,6 +108,7 @@ void watch_user_input()
     watch.watching = true;
     watch.passed_on = Fl::event_dispatch();
     Fl::event_dispatch(dispatch);
+    set_new_window_hook(prepare_new_window);
 }
 
 Time last_user_input()

@@ -7,7 +7,8 @@
 #include <X11/Xlib.h>
 
 // Starts following the user's key and button presses and the keyboard focus
-// in the program's windows; once, as the display opens.
+// in the program's windows, and preparing each new top-level window before
+// its first map (prepare_new_window); once, as the display opens.
 void watch_user_input();
 
 // The server time of the user's last key or button press in one of the

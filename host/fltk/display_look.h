@@ -6,7 +6,13 @@
 // console window share.
 #pragma once
 
-#include "host/fltk/frame_extents.h"
+// The frame a window manager puts around a top-level window (frame_extents.h).
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
 
 struct KnownFrame {
     bool asked = false;

@@ -1,7 +1,8 @@
 // FLTK 1.3.8's internals: the public-but-private event record, the window
 // record (Fl_X), the option record, the file chooser's settings record, the
-// input context, and link-time replacements. Written for that version: another one fails to compile here
-// until each use below is checked against it.
+// input context, the current Xft font, and link-time replacements. Written
+// for that version: another one fails to compile here until each use below
+// is checked against it.
 #include "host/fltk/fltk_internals.h"
 
 #define FL_INTERNALS
@@ -15,8 +16,6 @@
 #include <X11/extensions/Xdbe.h>
 
 #include <cstring>
-
-#include "host/fltk/activation.h"
 
 static_assert(FL_API_VERSION == 10308, "fltk_internals.cpp was written for FLTK 1.3.8");
 
@@ -151,6 +150,14 @@ struct PendingMap {
 };
 
 PendingMap pending_map;
+NewWindowHook new_window_hook = nullptr;
+
+void before_first_map(Display* display, Window window)
+{
+    if (new_window_hook != nullptr) {
+        new_window_hook(display, window);
+    }
+}
 
 void show_with(const PendingMap& map, Fl_Window& window)
 {
@@ -160,6 +167,11 @@ void show_with(const PendingMap& map, Fl_Window& window)
 }
 
 }  // namespace
+
+void set_new_window_hook(NewWindowHook hook)
+{
+    new_window_hook = hook;
+}
 
 void show_with_map_hook(Fl_Window& window, BeforeMap before_map, void* context)
 {
@@ -173,7 +185,7 @@ void show_unmapped(Fl_Window& window, BeforeMap before_map, void* context)
 
 void map_shown_window(Fl_Window& window)
 {
-    prepare_new_window(fl_display, fl_xid(&window));
+    before_first_map(fl_display, fl_xid(&window));
     __real_XMapWindow(fl_display, fl_xid(&window));
 }
 
@@ -192,7 +204,7 @@ extern "C" int __wrap_XMapWindow(Display* display, Window window)
         }
     }
     if (top_level) {
-        prepare_new_window(display, window);
+        before_first_map(display, window);
     }
     return __real_XMapWindow(display, window);
 }
@@ -275,4 +287,9 @@ extern "C" void __wrap_XftDrawChange(XftDraw* draw, Drawable drawable)
     if (XftDrawDrawable(draw) != drawable) {
         __real_XftDrawChange(draw, drawable);
     }
+}
+
+XftFont* toolkit_xft_font()
+{
+    return static_cast<XftFont*>(fl_xftfont);
 }

@@ -1,11 +1,12 @@
 // What the host needs of FLTK that FLTK keeps to itself: its event record,
 // a window's wait for its first Expose, its option record, its input
-// context, its input font set, its text drawing's target, the order of its
-// window mapping, its requests to activate a window and its file chooser's
-// settings. Each is behind a small function here, and fltk_internals.cpp
-// is the one file that touches them.
+// context, its input font set, its current Xft font, its text drawing's
+// target, the order of its window mapping, its requests to activate a
+// window and its file chooser's settings. Each is behind a small function
+// here, and fltk_internals.cpp is the one file that touches them.
 #pragma once
 
+#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 
 #include <cstddef>
@@ -42,6 +43,11 @@ void deliver_key(Fl_Window& window, int keysym, const char* text);
 XIC toolkit_input_context();
 void set_toolkit_input_context(XIC context);
 
+// Called with each top-level window of the program just before it is first
+// mapped, once set (by activation.cpp, as it starts watching the user).
+using NewWindowHook = void (*)(Display* display, Window window);
+void set_new_window_hook(NewWindowHook hook);
+
 // Shows `window`; FLTK's map of it calls `before_map` first, with the
 // window's X id, so that the hints it sets go out ahead of the map.
 using BeforeMap = void (*)(Display* display, Window window, void* context);
@@ -60,3 +66,7 @@ void send_to_window_manager(Display* display, XEvent& event);
 // method that draws its own text at the cursor uses; FLTK makes one
 // whatever the method.
 void use_input_font_set(bool used);
+
+// The Xft font of FLTK's current font (FLTK 1.3 built with Xft, as Debian's
+// is), which the console draws its cells with.
+XftFont* toolkit_xft_font();

@@ -4,12 +4,7 @@
 
 #include <X11/Xlib.h>
 
-struct FrameExtents {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-};
+#include "host/fltk/display_look.h"
 
 // The frame the running window manager estimates for a new top-level
 // window of the program, resizable or of a fixed size, before it is mapped

@@ -156,9 +156,7 @@ Register lvo_reply_toolkit_message(OsCall& call)
 }
 
 // lvo_NAME for each operation NAME, in vector order, as in the program's binding.
-#define INTUISUP_VECTOR(name, ...) {toolkit_lvo::name, lvo_##name},
-constexpr LibraryVector intuisup_vectors[] = {TOOLKIT_OPERATIONS(INTUISUP_VECTOR)};
-#undef INTUISUP_VECTOR
+constexpr LibraryVector intuisup_vectors[] = {TOOLKIT_OPERATIONS(OPERATION_VECTOR)};
 static_assert(lists_in_vector_order(intuisup_vectors, toolkit_vector_order));
 
 ToolkitState toolkit_state;

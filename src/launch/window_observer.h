@@ -4,7 +4,7 @@
 // launch pass runs with.
 #pragma once
 
-#include "launch/options.h"
+#include "launch/option_state.h"
 
 struct WindowObserver {
     // Called as the last step of select_category, with the category it was given.

@@ -16,10 +16,7 @@
 
 // Each call's record, and the calls in vector order: the host's vector table
 // is checked against that list.
-namespace dos_lvo {
-DOS_OPERATIONS(OPERATION_RECORD)
-inline constexpr std::int32_t vector_order[] = {DOS_OPERATIONS(OPERATION_OFFSET)};
-}  // namespace dos_lvo
+OPERATION_RECORDS(DOS_OPERATIONS, dos_lvo)
 inline constexpr const auto& dos_vector_order = dos_lvo::vector_order;
 
 constexpr const char* DOS_NAME = "dos.library";

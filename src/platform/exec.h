@@ -21,12 +21,8 @@ struct MsgPort;
 
 // Each call's record, and the calls in vector order: the host's vector table
 // is checked against that list.
-namespace exec_lvo {
-EXEC_OPERATIONS(OPERATION_RECORD)
-inline constexpr std::int32_t vector_order[] = {EXEC_OPERATIONS(OPERATION_OFFSET)};
-}  // namespace exec_lvo
+OPERATION_RECORDS(EXEC_OPERATIONS, exec_lvo)
 inline constexpr const auto& exec_vector_order = exec_lvo::vector_order;
-static_assert(in_vector_order(exec_vector_order));
 
 #define EXEC_WRAPPER_DECLARATION(name, offset, registers, result, type, parameters, values) type name parameters;
 EXEC_OPERATIONS(EXEC_WRAPPER_DECLARATION)

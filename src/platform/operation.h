@@ -194,6 +194,14 @@ T operation_result(Register value)
 #define OPERATION_RECORD(name, offset, registers, result, ...) \
     constexpr Operation name{offset, {OPERATION_UNPAREN registers}, result};
 #define OPERATION_OFFSET(name, ...) name,
+// The records of LIST in namespace `space`, and their offsets in vector
+// order as `space::vector_order`, checked to be in that order.
+#define OPERATION_RECORDS(LIST, space)                                       \
+    namespace space {                                                        \
+    LIST(OPERATION_RECORD)                                                   \
+    inline constexpr std::int32_t vector_order[] = {LIST(OPERATION_OFFSET)}; \
+    static_assert(in_vector_order(vector_order));                            \
+    }
 // The wrapper `type name signature`, calling `record` of `base` with `values`.
 #define OPERATION_WRAPPER(type, name, signature, base, record, values)                          \
     type name signature                                                                          \

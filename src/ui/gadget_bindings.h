@@ -11,7 +11,7 @@
 #include "launch/compose.h"
 #include "launch/options.h"
 #include "launch/switches.h"
-#include "ui/layout.h"
+#include "ui/gadget_ids.h"
 
 enum class GadgetRole : std::uint8_t {
     CATEGORY,   // the category list: stores its value and loads the category's presets

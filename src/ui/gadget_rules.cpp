@@ -2,7 +2,7 @@
 
 #include "ui/gadget_bindings.h"
 #include "ui/layout.h"
-#include "ui/window.h"
+#include "ui/ui_handles.h"
 
 namespace {
 

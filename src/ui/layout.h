@@ -7,28 +7,8 @@
 #include <cstdint>
 
 #include "launch/options.h"
+#include "ui/gadget_ids.h"
 #include "ui/toolkit/toolkit_records.h"
-
-// A gadget's row number in gadget_table: the code of its messages.
-enum GadgetId : std::int32_t {
-    GADGET_CATEGORY = 0,
-    GADGET_ALL_SUBDIRS = 1,
-    GADGET_SHOW_SYSINFO = 2,
-    GADGET_FULL_PATH = 3,
-    GADGET_MERGE_OUTPUTS = 4,
-    GADGET_NO_REQUESTER = 5,
-    GADGET_FORCE_HTML = 6,
-    GADGET_VERBOSE = 7,
-    GADGET_CPU_CHECK = 8,
-    GADGET_IMAGE_MODE = 9,
-    GADGET_SUFFIX = 10,
-    GADGET_COMPARE_LIST = 11,
-    GADGET_OUTPUT_FILE = 12,
-    GADGET_FILE_DIR = 13,
-    GADGET_START = 14,
-    GADGET_START_ALL = 15,
-    GADGET_COUNT = 16,
-};
 
 extern const WindowDef window_def;
 extern const TextAttr label_font;

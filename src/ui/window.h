@@ -3,19 +3,7 @@
 #pragma once
 
 #include "launch/options.h"
-#include "ui/toolkit/toolkit.h"
-
-struct UiHandles {
-    Library* toolkit_library = nullptr;
-    ScreenContext* screen_context = nullptr;
-    ToolkitWindow* window = nullptr;
-    GadgetList* gadgets = nullptr;
-};
-
-// The open window's handles, program-wide; each null until obtained.
-extern UiHandles ui_handles;
-// The option state of this run of the program.
-extern OptionState option_state;
+#include "ui/ui_handles.h"
 
 // Returns the exit status: 0 after a close or a launch, 1 when the window cannot be opened.
 int run_gui();

@@ -170,8 +170,25 @@ public:
         if (const char* screenshot = std::getenv("KESTRILON_CONSOLE_SCREENSHOT")) {
             run_tool({"import", "-window", "root", screenshot}, XvfbSuite::server->display());
         }
+        return snapshot(window, width, height);
+    }
+
+    // What the console shows now; the caller destroys the image.
+    XImage* snapshot(Window window, int width, int height)
+    {
         return XGetImage(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                          AllPlanes, ZPixmap);
+    }
+
+    // The window's title as the window manager reads it (WM_NAME and
+    // _NET_WM_NAME), by xprop.
+    std::string title(Window window)
+    {
+        std::string names;
+        run_tool_output({"xprop", "-display", XvfbSuite::server->display(), "-id", std::to_string(window), "WM_NAME",
+                         "_NET_WM_NAME"},
+                        names);
+        return names;
     }
 
 private:
@@ -562,14 +579,14 @@ struct InkBand {
     int bottom;   // past the last
 };
 
-std::vector<InkBand> ink_bands(XImage* image, int width, int height)
+std::vector<InkBand> ink_bands(XImage* image, int width, int height, unsigned long background = 0xFFFFFF)
 {
     std::vector<InkBand> bands;
     bool open = false;
     for (int y = 0; y < height; ++y) {
         bool ink = false;
         for (int x = 0; x < width - 20 && !ink; ++x) {
-            ink = (XGetPixel(image, x, y) & 0xFFFFFF) != 0xFFFFFF;
+            ink = (XGetPixel(image, x, y) & 0xFFFFFF) != background;
         }
         if (ink && !open) {
             bands.push_back({y, y + 1});
@@ -630,6 +647,100 @@ TEST_F(ConsoleWindowTest, DrawsColoursAndCharactersTheFontLacks)
     ASSERT_GE(bands.size(), 4u);
     EXPECT_GT(cjk_ink, 100);
     EXPECT_GT(differing, 50) << "the two CJK rows look alike: boxes?";
+}
+
+long ink_in(XImage* image, int top, int bottom, unsigned long background)
+{
+    long ink = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            ink += (XGetPixel(image, x, y) & 0xFFFFFF) != background ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// Drawn as xterm draws it, on a reverse screen: the console's own colours
+// swapped (a black background), a cell's own ones not (a red background
+// stays red), bold in the first eight colours as the
+// bright eight (the two rows alike, pixel for pixel), concealed text not
+// drawn yet copied, blinking text shown and hidden in turn. The tool's
+// title is not taken: the console keeps the line's own.
+TEST_F(ConsoleWindowTest, DrawsBoldConcealedBlinkingAndAReverseScreenAsXterm)
+{
+    write_tool("printf '\\033[?5h\\033]0;Taken title\\007\\033]2;Taken too\\033\\\\'\n"
+               "for i in 0 1 2 3 4 5 6 7; do printf '\\033[1;3%dmMM' $i; done; printf '\\033[0m\\n'\n"
+               "for i in 0 1 2 3 4 5 6 7; do printf '\\033[1;9%dmMM' $i; done; printf '\\033[0m\\n'\n"
+               "printf '\\033[8mHIDDEN TEXT\\033[0m\\nSHOWN\\n\\033[5mBLINK BLINK\\033[0m\\n\\033[41m      \\033[0m\\n'\n"
+               "exit 5\n");
+    constexpr unsigned long BLACK = 0x000000;
+    std::string text;
+    std::string title;
+    unsigned long background = 0;
+    long red = 0;
+    std::vector<InkBand> bands;
+    long differing = -1;
+    bool blink_shown = false;
+    bool blink_hidden = false;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        text = person.copy_when_ended(window, CLOSING);
+        title = person.title(window);
+        XImage* image = person.picture(window, 640, 250);
+        ASSERT_NE(image, nullptr);
+        background = XGetPixel(image, 600, 240) & 0xFFFFFF;
+        bands = ink_bands(image, 640, 250, BLACK);
+        // The command line, the two bold rows, then SHOWN after the concealed row
+        // (capitals only: each row's ink starts as far below its top).
+        if (bands.size() >= 4) {
+            const int pitch = bands[2].top - bands[1].top;
+            // The row of red cells, below the blinking one.
+            const int red_top = bands[3].bottom + pitch;
+            for (int y = red_top; y < std::min(250, red_top + pitch); ++y) {
+                for (int x = 0; x < 600; ++x) {
+                    const unsigned long pixel = XGetPixel(image, x, y);
+                    red += ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90 ? 1 : 0;
+                }
+            }
+            differing = 0;
+            for (int dy = 0; dy < bands[1].bottom - bands[1].top; ++dy) {
+                for (int x = 0; x < 600; ++x) {
+                    differing += XGetPixel(image, x, bands[1].top + dy) != XGetPixel(image, x, bands[2].top + dy) ? 1 : 0;
+                }
+            }
+            // The blinking row, one row below SHOWN (from below SHOWN's capitals
+            // to below its own), watched for a few of its phases.
+            const int top = bands[3].bottom;
+            const auto end = Clock::now() + 4s;
+            while (!(blink_shown && blink_hidden) && Clock::now() < end) {
+                XImage* now = person.snapshot(window, 640, 250);
+                ASSERT_NE(now, nullptr);
+                const long ink = ink_in(now, top, top + pitch, BLACK);
+                blink_shown = blink_shown || ink > 50;
+                blink_hidden = blink_hidden || ink == 0;
+                XDestroyImage(now);
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        XDestroyImage(image);
+        person.request_close(window);
+    });
+    EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+    end_program();
+    user.join();
+    EXPECT_NE(text.find("\nHIDDEN TEXT\nSHOWN\nBLINK BLINK\n"), std::string::npos) << text;
+    EXPECT_EQ(title, "WM_NAME(STRING) = \"KestrilonGUI\"\n_NET_WM_NAME(UTF8_STRING) = \"KestrilonGUI\"\n");
+    EXPECT_EQ(background, BLACK) << std::hex << background;
+    EXPECT_GT(red, 100) << "the red background is not drawn red";
+    ASSERT_GE(bands.size(), 4u);
+    EXPECT_EQ(differing, 0) << "bold in the first eight colours is not drawn as the bright eight";
+    const int pitch = bands[2].top - bands[1].top;
+    EXPECT_EQ(bands[3].top - bands[2].top, 2 * pitch) << "the concealed row is drawn";
+    EXPECT_TRUE(blink_shown);
+    EXPECT_TRUE(blink_hidden);
 }
 
 // Plain, bold, italic and bold italic text each in a face of its own: the

@@ -28,9 +28,9 @@ std::string read_file(const std::string& path)
 
 StandInConsole::StandInConsole()
     : library(CONSOLE_HANDLER_NAME, CONSOLE_HANDLER_VERSION,
-              {console_lvo::OPEN_CONSOLE, console_lvo::PUMP_CONSOLE, console_lvo::SHOW_ENDING,
-               console_lvo::CLOSE_CONSOLE, console_lvo::LAST_OUTPUT, console_lvo::WATCH_END,
-               console_lvo::ATTACH_TERMINAL})
+              {console_lvo::open_console, console_lvo::pump_console, console_lvo::show_console_ending,
+               console_lvo::close_console, console_lvo::read_console_output, console_lvo::watch_console_end,
+               console_lvo::attach_console_terminal})
 {
     library.respond = [this](OsCall& call) { return respond(call); };
     library.install();
@@ -39,7 +39,7 @@ StandInConsole::StandInConsole()
 Register StandInConsole::respond(OsCall& call)
 {
     switch (call.offset) {
-    case console_lvo::OPEN_CONSOLE: {
+    case console_lvo::open_console: {
         const auto* request = reinterpret_cast<const ConsoleWindowRequest*>(call.a[0]);
         ++opened;
         ending_shown = false;
@@ -49,16 +49,16 @@ Register StandInConsole::respond(OsCall& call)
         command_line = request->command_line;
         return display ? reg(this) : 0;
     }
-    case console_lvo::PUMP_CONSOLE:
+    case console_lvo::pump_console:
         return pump(static_cast<int>(static_cast<std::intptr_t>(call.d[0])), static_cast<int>(call.d[1]));
-    case console_lvo::SHOW_ENDING:
+    case console_lvo::show_console_ending:
         endings.push_back(reinterpret_cast<const char*>(call.a[1]));
         ending_shown = true;
         return 0;
-    case console_lvo::CLOSE_CONSOLE:
+    case console_lvo::close_console:
         ++closed;
         return 0;
-    case console_lvo::LAST_OUTPUT: {
+    case console_lvo::read_console_output: {
         // The whole output of a short tool: what the runner keeps of it.
         const std::size_t length = std::min(output.size(), static_cast<std::size_t>(call.d[0]) - 1);
         output.copy(reinterpret_cast<char*>(call.a[1]), length);

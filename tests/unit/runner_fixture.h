@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/dos/command_runner.h"
-#include "host/dos/console_handler.h"
+#include "host/console_interface/console_handler.h"
 #include "host/dos/dos_library.h"
 #include "tests/support/recorded_argv.h"
 #include "tests/support/recording_library.h"

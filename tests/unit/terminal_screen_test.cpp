@@ -99,6 +99,26 @@ const OutputCase output_cases[] = {
     {"AControlAfterAnEscapeKeepsTheSequence", {"a\x1B\x07[" + std::string(30, ';') + "mb"}, "ab"},
     {"RepeatWritesTheLastCharacterAgain", {"ab\x1B[3bc\xE4\xB8\xAD\x1B[b"}, "abbbbc\xE4\xB8\xAD\xE4\xB8\xAD"},
     {"RepeatCountsItsFirstParameter", {"a\x1B[2:7;9bc"}, "aaac"},
+    {"RepeatAfterReadsStillRepeats", {"a", "\x1B[", "2bc"}, "aaac"},
+    // As xterm: a control function or character between the character and
+    // REP, or another REP, leaves nothing to repeat.
+    {"RepeatAfterAControlFunctionRepeatsNothing",
+     {"a\x1B[C\x1B[2b\r\nb\x1B[1m\x1B[2b\r\nc\x07\x1B[2b\r\nd\x1B_x\x1B\\\x1B[2b"}, "a\nb\nc\nd"},
+    {"RepeatAfterARepeatRepeatsNothing", {"a\x1B[2b\x1B[2bz"}, "aaaz"},
+    // DECRC and leaving the alternate screen bring back the character sets
+    // that DECSC and entering it saved: q is a line in DEC's line drawing set.
+    {"RestoringTheCursorRestoresTheDesignatedSet", {"a\x1B(0\x1B" "7\x1B(Bq\x1B" "8q"}, "a\xE2\x94\x80"},
+    {"RestoringTheCursorRestoresTheShiftedSet", {"\x1B)0\x0E\x1B" "7\x0Fq\x1B" "8qx"}, "\xE2\x94\x80\xE2\x94\x82"},
+    {"LeavingTheAlternateScreenRestoresTheSets", {"\x1B(0\x1B[?1049h\x1B(B\x1B[?1049lq"}, "\xE2\x94\x80"},
+    // Concealed text is still text.
+    {"ConcealedTextIsCopied", {"\x1B[8msecret\x1B[28m shown"}, "secret shown"},
+    // Scroll left and right, within the scroll region and the margins, the
+    // cursor staying where it was (X is written there after).
+    {"ScrollLeft", {"\x1B[2;1Habcdef\x1B[3;1Hghijkl\x1B[2;3r\x1B[2;2H\x1B[2 @X"}, "cXef\nijkl"},
+    {"ScrollRight", {"\x1B[2;1Habcdef\x1B[3;1Hghijkl\x1B[2;3r\x1B[2;2H\x1B[2 AX"}, " Xabcdef\n  ghijkl"},
+    {"ScrollLeftWithinTheMargins", {"\x1B[2;1Habcdefgh\x1B[2;3r\x1B[?69h\x1B[3;6s\x1B[2;4H\x1B[ @"}, "abdef gh"},
+    {"ScrollLeftInOriginMode", {"\x1B[2;1Habcdef\x1B[2;3r\x1B[?6h\x1B[1;3H\x1B[ @X"}, "bcXef"},
+    {"ScrollWithTheCursorOutsideTheRegionMovesNothing", {"\x1B[2;1Habcdef\x1B[2;3r\x1B[4;1H\x1B[2 @"}, "abcdef"},
     {"TitleSwallowed", {"\x1B]0;title\x07text"}, "text"},
     {"WideCharacterTakesTwoCells", {"\xE4\xB8\xAD" "x\r\n" "abc"}, "\xE4\xB8\xAD" "x\nabc"},
     {"CombiningMarkOnItsBase", {"e\xCC\x81x"}, "e\xCC\x81x"},
@@ -350,6 +370,154 @@ const StatusRequestCase status_request_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Terminal, StatusRequest, ::testing::ValuesIn(status_request_cases),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// The reports programs ask for, answered as xterm answers them where
+// libvterm 0.1.4 answers otherwise or not at all, in the order asked.
+const StatusRequestCase report_cases[] = {
+    {"PrimaryDeviceAttributes", {"\x1B[c\x1B[0c"}, "\x1B[?64;6;21;22c\x1B[?64;6;21;22c"},
+    {"SecondaryDeviceAttributes", {"\x1B[>c\x1B[>0c"}, "\x1B[>41;277;0c\x1B[>41;277;0c"},
+    {"TertiaryDeviceAttributes", {"\x1B[=c"}, "\x1BP!|00000000\x1B\\"},
+    {"DeviceAttributesWithAnotherParameterAreNoRequest", {"\x1B[1c\x1B[>1c\x1B[=1c"}, ""},
+    {"CursorPositionInOriginModeCountsFromTheRegion", {"\x1B[3;5r\x1B[?6h\x1B[2;4H\x1B[6n"}, "\x1B[2;4R"},
+    {"CursorPositionInOriginModeCountsFromTheMargins", {"\x1B[?69h\x1B[3;5r\x1B[4;10s\x1B[?6h\x1B[2;3H\x1B[6n\x1B[?6n"},
+     "\x1B[2;3R\x1B[?2;3;1R"},
+    {"CursorPositionOutsideOriginModeCountsFromTheCorner", {"\x1B[3;5r\x1B[4;2H\x1B[6n\x1B[?6n"}, "\x1B[4;2R\x1B[?4;2;1R"},
+    {"AnswersComeInTheOrderAsked", {"ab\x1B[6n\x1B[c\x1B[5n\x1B[>c\x1BP$qm\x1B\\"},
+     "\x1B[2;3R\x1B[?64;6;21;22c\x1B[0n\x1B[>41;277;0c\x1BP1$rm\x1B\\"},
+    {"ARequestSplitOverReads", {"\x1B", "[", "6", "n"}, "\x1B[2;1R"},
+    {"ApplicationKeypadReported", {"\x1B=\x1B[?66$p\x1B>\x1B[?66$p\x1B[?66h\x1B[?66$p"},
+     "\x1B[?66;1$y\x1B[?66;2$y\x1B[?66;1$y"},
+    {"TextAndBackgroundColours", {"\x1B]10;?\x07\x1B]11;?\x1B\\\x1B]12;?\x07"},
+     "\x1B]10;rgb:0000/0000/0000\x07\x1B]11;rgb:ffff/ffff/ffff\x1B\\"},
+    {"ColoursOfAReverseScreen", {"\x1B[?5h\x1B]1", "0;?\x07\x1B]11;?\x07"},
+     "\x1B]10;rgb:ffff/ffff/ffff\x07\x1B]11;rgb:0000/0000/0000\x07"},
+    {"AColourQueryCancelledIsNoRequest", {"\x1B]11;?\x18\x1B]10;?\x1B[m"}, ""},
+    {"AResetLeavesTheKeypadNumeric", {"\x1B=\x1B[!p\x1B[?66$p"}, "\x1B[?66;2$y"},
+};
+
+class Report : public Screen, public ::testing::WithParamInterface<StatusRequestCase> {};
+
+TEST_P(Report, IsAnsweredAsXtermAnswers)
+{
+    for (const std::string& batch : GetParam().batches) {
+        feed_terminal(screen, batch);
+    }
+    EXPECT_EQ(screen.answer, GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, Report, ::testing::ValuesIn(report_cases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// The keys read the keypad's mode: what the tool set last, by any of its
+// sequences.
+TEST_F(Screen, TheKeypadModeIsKnownForTheKeys)
+{
+    const std::pair<const char*, bool> steps[] = {
+        {"", false}, {"\x1B=", true}, {"\x1B>", false}, {"\x1B[?1;66h", true}, {"\x1B[?66l", false},
+        {"\x1B=\x1B[!p", false}, {"\x1B=\x1B" "c", false},
+    };
+    for (const auto& [output, application] : steps) {
+        feed_terminal(screen, output);
+        EXPECT_EQ(terminal_application_keypad(screen), application) << output;
+    }
+    // libvterm's keys follow the mode set by DECNKM too.
+    feed_terminal(screen, "\x1B[?66h");
+    screen.answer.clear();
+    terminal().vterm_keyboard_key(screen.terminal, VTERM_KEY_KP_ENTER, VTERM_MOD_NONE);
+    EXPECT_EQ(screen.answer, "\x1BOM");
+}
+
+struct StyleCase {
+    const char* name;
+    std::string output;   // its first two cells are compared
+    bool same_colour;     // their text colours are alike
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BoldColour : public Screen, public ::testing::WithParamInterface<StyleCase> {};
+
+// As xterm: bold brightens the first eight colours only.
+TEST_P(BoldColour, Brightens)
+{
+    feed_terminal(screen, GetParam().output);
+    std::vector<ShownCell> cells;
+    terminal_row(screen, 1, cells);
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_EQ(cells[0].style.flags & STYLE_DEFAULT_FG, 0);
+    EXPECT_EQ(cells[0].style.fg == cells[1].style.fg, GetParam().same_colour)
+        << std::hex << cells[0].style.fg << " " << cells[1].style.fg;
+}
+
+const StyleCase bold_colour_cases[] = {
+    {"BoldBlackIsGrey", "\x1B[1;30mA\x1B[0;90mB", true},
+    {"BoldRedIsBrightRed", "\x1B[1;31mA\x1B[0;91mB", true},
+    {"BoldWhiteIsBrightWhite", "\x1B[1;37mA\x1B[0;97mB", true},
+    {"BoldPaletteRedIsBrightRed", "\x1B[1;38;5;1mA\x1B[0;91mB", true},
+    {"PlainRedIsRed", "\x1B[31mA\x1B[0;91mB", false},
+    {"BoldBrightRedIsUnchanged", "\x1B[1;91mA\x1B[0;91mB", true},
+    {"BoldPaletteColourIsUnchanged", "\x1B[1;38;5;100mA\x1B[0;38;5;100mB", true},
+    {"BoldTrueColourIsUnchanged", "\x1B[1;38;2;200;0;0mA\x1B[0;38;2;200;0;0mB", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, BoldColour, ::testing::ValuesIn(bold_colour_cases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// A reverse screen swaps the console's own colours, which the view draws,
+// and leaves a cell's own colours as they are; SGR 7 swaps a cell's two.
+TEST_F(Screen, AReverseScreenSwapsOnlyTheOwnColours)
+{
+    feed_terminal(screen, "\x1B[?5hd\x1B[31mr\x1B[0;7mv\x1B[31mw");
+    EXPECT_TRUE(screen.reverse);
+    std::vector<ShownCell> cells;
+    terminal_row(screen, 1, cells);
+    ASSERT_GE(cells.size(), 4u);
+    constexpr std::uint8_t OWN = STYLE_DEFAULT_FG | STYLE_DEFAULT_BG;
+    EXPECT_EQ(cells[0].style.flags & OWN, OWN);
+    EXPECT_EQ(cells[1].style.flags & OWN, STYLE_DEFAULT_BG);
+    const std::uint32_t red = cells[1].style.fg;
+    EXPECT_GT(red >> 16, 0x80u) << std::hex << red;
+    // Reversed on a reverse screen: the own background (black) on the own text colour (white).
+    EXPECT_EQ(cells[2].style.flags & OWN, 0);
+    EXPECT_EQ(cells[2].style.fg, 0x000000u) << std::hex << cells[2].style.fg;
+    EXPECT_EQ(cells[2].style.bg, 0xFFFFFFu) << std::hex << cells[2].style.bg;
+    EXPECT_EQ(cells[3].style.fg, 0x000000u) << std::hex << cells[3].style.fg;
+    EXPECT_EQ(cells[3].style.bg, red) << std::hex << cells[3].style.bg;
+    feed_terminal(screen, "\x1B[?5l");
+    EXPECT_FALSE(screen.reverse);
+}
+
+// SGR 8 conceals until SGR 28 or 0; a colour numbered 8 conceals nothing,
+// nor do the fonts, which xterm ignores; blinking is kept for the view.
+TEST_F(Screen, ConcealedAndBlinkingCellsAreMarked)
+{
+    feed_terminal(screen, "\x1B[8ma\x1B[28mb\x1B[8mc\x1B[0md\x1B[38;5;8;48;2;8;8;8me\x1B[0;11mf\x1B[8;10mg\x1B[0;5mh\x1B[25mi");
+    std::vector<ShownCell> cells;
+    terminal_row(screen, 1, cells);
+    ASSERT_GE(cells.size(), 9u);
+    const bool concealed[] = {true, false, true, false, false, false, true, false, false};
+    const bool blinking[] = {false, false, false, false, false, false, false, true, false};
+    for (std::size_t i = 0; i < std::size(concealed); ++i) {
+        EXPECT_EQ((cells[i].style.flags & STYLE_CONCEALED) != 0, concealed[i]) << "cell " << i;
+        EXPECT_EQ((cells[i].style.flags & STYLE_BLINK) != 0, blinking[i]) << "cell " << i;
+    }
+    // As the rows scroll off into the scrollback, and back.
+    feed_terminal(screen, "\r\n\r\n\r\n\r\n\r\n");
+    ASSERT_FALSE(screen.scrollback.empty());
+    terminal_row(screen, 1, cells);
+    ASSERT_GE(cells.size(), 9u);
+    EXPECT_NE(cells[0].style.flags & STYLE_CONCEALED, 0);
+    EXPECT_NE(cells[7].style.flags & STYLE_BLINK, 0);
+    resize_terminal(screen, ROWS + 5, COLUMNS);
+    terminal_row(screen, 1, cells);
+    ASSERT_GE(cells.size(), 9u);
+    EXPECT_NE(cells[0].style.flags & STYLE_CONCEALED, 0);
+    EXPECT_EQ(cells[1].style.flags & STYLE_CONCEALED, 0);
+    EXPECT_NE(cells[7].style.flags & STYLE_BLINK, 0);
+}
 
 struct WordCase {
     const char* name;

@@ -70,12 +70,9 @@ constexpr std::uint32_t GADGET_DISABLED = 1;
 
 // Each operation's record (its vector offset and registers), and the twelve
 // in vector order: the host's vector table is checked against that list.
-namespace toolkit_lvo {
-TOOLKIT_OPERATIONS(OPERATION_RECORD)
-inline constexpr std::int32_t vector_order[] = {TOOLKIT_OPERATIONS(OPERATION_OFFSET)};
-}  // namespace toolkit_lvo
+OPERATION_RECORDS(TOOLKIT_OPERATIONS, toolkit_lvo)
 inline constexpr const auto& toolkit_vector_order = toolkit_lvo::vector_order;
-static_assert(std::size(toolkit_vector_order) == 12 && in_vector_order(toolkit_vector_order));
+static_assert(std::size(toolkit_vector_order) == 12);
 
 // The wrappers, each with the toolkit library's base first.
 #define TOOLKIT_WITH_BASE(...) (Library* base __VA_OPT__(, ) __VA_ARGS__)
