@@ -924,17 +924,15 @@ protected:
 
     bool pointer_within(Window window)
     {
-        Window root = 0;
-        Window child = 0;
-        int root_x = 0;
-        int root_y = 0;
-        int x = 0;
-        int y = 0;
+        Window root_and_child[2] = {};
+        int root_xy[2] = {};
+        int xy[2] = {};
         unsigned mask = 0;
         XWindowAttributes attributes = {};
-        return XQueryPointer(display_, window, &root, &child, &root_x, &root_y, &x, &y, &mask) != 0 &&
-               XGetWindowAttributes(display_, window, &attributes) != 0 && x >= 0 && y >= 0 &&
-               x < attributes.width && y < attributes.height;
+        return XQueryPointer(display_, window, &root_and_child[0], &root_and_child[1], &root_xy[0], &root_xy[1],
+                             &xy[0], &xy[1], &mask) != 0 &&
+               XGetWindowAttributes(display_, window, &attributes) != 0 && xy[0] >= 0 && xy[1] >= 0 &&
+               xy[0] < attributes.width && xy[1] < attributes.height;
     }
 
     // The pointer's shape now, as pixels.

@@ -334,14 +334,12 @@ protected:
 
 using Messages = std::vector<Message>;
 
-// The pixels of one gadget's rectangle, in device pixels of the window,
-// with `label` more to its right, where a checkbox's label stands.
-std::vector<unsigned long> gadget_pixels(Display* display, Window window, GadgetId id, int label = 0)
+// The pixels of a rectangle of the window, as the X server holds them now.
+std::vector<unsigned long> area_pixels(Display* display, Window window, int left, int top, int width, int height)
 {
-    const GadgetDef& row = gadget_table[id];
     std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, window, row.left, row.top, static_cast<unsigned>(row.width + label),
-                              static_cast<unsigned>(row.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     if (image == nullptr) {
         return pixels;
     }
@@ -354,22 +352,18 @@ std::vector<unsigned long> gadget_pixels(Display* display, Window window, Gadget
     return pixels;
 }
 
-// The window's pixels as the X server holds them now.
+// The pixels of one gadget's rectangle, in device pixels of the window,
+// with `label` more to its right, where a checkbox's label stands.
+std::vector<unsigned long> gadget_pixels(Display* display, Window window, GadgetId id, int label = 0)
+{
+    const GadgetDef& row = gadget_table[id];
+    return area_pixels(display, window, row.left, row.top, row.width + label, row.height);
+}
+
+// The window's pixels.
 std::vector<unsigned long> window_pixels(Display* display, Window window)
 {
-    std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(window_def.width),
-                              static_cast<unsigned>(window_def.height), AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return pixels;
-    }
-    for (int y = 0; y < image->height; ++y) {
-        for (int x = 0; x < image->width; ++x) {
-            pixels.push_back(XGetPixel(image, x, y));
-        }
-    }
-    XDestroyImage(image);
-    return pixels;
+    return area_pixels(display, window, 0, 0, window_def.width, window_def.height);
 }
 
 // No empty window is ever on screen: it is mapped with its gadgets, and
