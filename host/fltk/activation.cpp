@@ -26,12 +26,6 @@ struct FocusWatch {
     // is no longer told of its focus leaving: the focus then goes nowhere.
     bool focus_here = false;
     std::vector<Window> awaiting_map;   // to be activated once mapped
-    // The X event FLTK took from the server last, copied as it came, and
-    // where FLTK held it. FLTK's own pointer to it outlives it (it stays set
-    // after the event, into a stack frame that is gone) and is pointed at
-    // smaller records of its own making, so it is only compared, never read.
-    XEvent last_event = {};
-    const void* last_event_at = nullptr;
 };
 
 FocusWatch watch;
@@ -85,21 +79,22 @@ void activate_once_mapped(Display* display, Window window)
     }
 }
 
-// Sees every X event before FLTK handles it; takes none.
-int keep_x_event(void* event, void*)
+// The events FLTK makes from the X event it is handling, of the kinds
+// followed here. FLTK's record of the X event stays set after it, into a
+// stack frame that is gone, and other events come with it so: the motion
+// it sends once the queue is read, for one.
+bool made_from_x_event(int event)
 {
-    watch.last_event = *static_cast<const XEvent*>(event);
-    watch.last_event_at = event;
-    return 0;
+    return event == FL_KEYDOWN || event == FL_PUSH || event == FL_MOUSEWHEEL || event == FL_FOCUS ||
+           event == FL_UNFOCUS || event == FL_SHOW;
 }
 
-// Every event FLTK hands to a window comes here first. The X event is only
-// looked at when FLTK's record of it is the one the server sent last.
+// Every event FLTK hands to a window comes here first. FLTK's record of the
+// X event is only looked at when it is the one this event was made from.
 int dispatch(int event, Fl_Window* window)
 {
-    const XEvent* x = &watch.last_event;
-    if (fl_xevent != nullptr && fl_xevent == watch.last_event_at && window != nullptr &&
-        x->xany.window == fl_xid(window)) {
+    const XEvent* x = made_from_x_event(event) ? fl_xevent : nullptr;
+    if (x != nullptr && window != nullptr && x->xany.window == fl_xid(window)) {
         if (x->type == KeyPress && event == FL_KEYDOWN) {
             note_input(fl_display, *window, x->xkey.time);
         } else if (x->type == ButtonPress && (event == FL_PUSH || event == FL_MOUSEWHEEL)) {
@@ -123,7 +118,6 @@ void watch_user_input()
     watch.watching = true;
     watch.passed_on = Fl::event_dispatch();
     Fl::event_dispatch(dispatch);
-    Fl::add_system_handler(keep_x_event, nullptr);
     set_new_window_hook(prepare_new_window);
 }
 
