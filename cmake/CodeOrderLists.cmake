@@ -85,6 +85,7 @@ set(fltk_part_first_code.ld_cold
   host/console/console_input_method.cpp
   host/console/console_keys.cpp
   host/console/console_menu.cpp
+  host/console/console_paste.cpp
   host/console/console_view.cpp
   host/console/console_window.cpp
   host/console/output_requests.cpp

@@ -24,6 +24,9 @@ constexpr const char* SAVE_TITLE = "Save output as";
 // Proposed in the folder the program was started in.
 constexpr const char* SAVE_NAME = "KestrilonGUI.txt";
 
+// A path this long or longer may have been cut by the chooser.
+constexpr std::size_t CHOOSER_PATH_MOST = FL_PATH_MAX - 1;
+
 // How often a dialog's own event loop looks at it.
 constexpr double END_LOOK_SECONDS = 0.1;
 
@@ -82,9 +85,19 @@ void finish_choice(void* data)
         return;
     }
     const char* path = console.chooser->value();
-    if (path != nullptr && path[0] != '\0') {
-        save_chosen(console, path);
+    if (path == nullptr || path[0] == '\0') {
+        return;
     }
+    // FLTK's chooser makes the path absolute in a buffer of FL_PATH_MAX
+    // bytes and cuts a longer one to fit: a path that fills it may be cut,
+    // and the file would go to that cut path.
+    if (std::strlen(path) >= CHOOSER_PATH_MOST) {
+        report("the console's output was not saved: the file chooser holds paths of at most "
+               + std::to_string(CHOOSER_PATH_MOST - 1) + " characters");
+        fl_beep();
+        return;
+    }
+    save_chosen(console, path);
 }
 
 // FLTK's chooser calls this on each click in its list too, and for Enter

@@ -14,6 +14,7 @@
 #include "host/console/console_handler_state.h"
 #include "host/console/console_keys.h"
 #include "host/console/console_menu.h"
+#include "host/console/console_paste.h"
 #include "host/console/console_window.h"
 #include "host/console/terminal_words.h"
 #include "host/fltk/scale.h"
@@ -392,7 +393,7 @@ bool ConsoleView::handle_key()
         return true;
     }
     if (is_paste_key()) {
-        Fl::paste(*this, 1);
+        paste_into_console(*this, true);
         return true;
     }
     const auto rows = static_cast<std::size_t>(console_.screen.rows);
@@ -424,7 +425,7 @@ void ConsoleView::handle_press()
     }
     take_focus();
     if (Fl::event_button() == FL_MIDDLE_MOUSE) {
-        Fl::paste(*this, 0);
+        paste_into_console(*this, false);
         return;
     }
     // A second click selects a word, a third a line, a fourth characters again.
@@ -580,11 +581,13 @@ int ConsoleView::handle(int event)
         return 1;
     }
     case FL_PASTE:
-        if (console_.terminal >= 0) {
-            type_paste(console_.screen, std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
-            send_console_answer(console_);
-            scroll_to(SIZE_MAX);
+        // Not taken once the tool has ended: the paste then says so.
+        if (console_.terminal < 0) {
+            return 0;
         }
+        type_paste(console_.screen, std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
+        send_console_answer(console_);
+        scroll_to(SIZE_MAX);
         return 1;
     default:
         break;

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "host/access/access_notify.h"
 #include "host/console/console_handler_state.h"
 #include "host/console/console_menu.h"
+#include "host/console/console_paste.h"
 #include "host/console/console_view.h"
 #include "host/fltk/display.h"
 #include "host/fltk/drop_reader.h"
@@ -27,8 +29,15 @@ namespace {
 // room for the window's events and its drawing.
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 constexpr std::size_t READ_BATCH = 4 * READ_CHUNK;
-// Typed or pasted bytes that the tool has not read yet, at most.
-constexpr std::size_t TYPED_MOST = 64 * 1024;
+// Typed, pasted or answered bytes that the terminal has not taken yet, at
+// most: a whole paste (64 MiB, the selection reader's most) and room for
+// keys behind it. Beyond it a tool that reads nothing would hold the memory.
+constexpr std::size_t TYPED_MOST = 64 * 1024 * 1024 + 64 * 1024;
+// What one round of the event loop writes at most, so that the window
+// stays responsive while a large paste goes out.
+constexpr std::size_t WRITE_ROUND = 64 * 1024;
+// Once this much has been sent, what was sent leaves the queue's front.
+constexpr std::size_t SENT_KEPT_MOST = 1024 * 1024;
 
 // FLTK takes a DestroyNotify for a window it no longer knows for a sign
 // that the input method's server went away, and opens and closes an input
@@ -62,6 +71,17 @@ void stop_writing(ConsoleWindow& console)
     }
 }
 
+std::size_t unsent(const ConsoleWindow& console)
+{
+    return console.typed.size() - console.typed_sent;
+}
+
+void clear_typed(ConsoleWindow& console)
+{
+    console.typed.clear();
+    console.typed_sent = 0;
+}
+
 void write_typed(ConsoleWindow& console);
 
 void on_writable(int, void* data)
@@ -69,37 +89,54 @@ void on_writable(int, void* data)
     write_typed(*static_cast<ConsoleWindow*>(data));
 }
 
-// As much as the terminal takes now; the rest when it has room.
+// As much as the terminal takes now, up to a round's worth; the rest once
+// it has room, in later rounds of the event loop.
 void write_typed(ConsoleWindow& console)
 {
-    while (!console.typed.empty()) {
-        const ssize_t taken = write(console.terminal, console.typed.data(), console.typed.size());
+    std::size_t written = 0;
+    while (unsent(console) > 0 && written < WRITE_ROUND) {
+        const std::size_t length = std::min(unsent(console), WRITE_ROUND - written);
+        const ssize_t taken = write(console.terminal, console.typed.data() + console.typed_sent, length);
         if (taken > 0) {
-            console.typed.erase(0, static_cast<std::size_t>(taken));
+            console.typed_sent += static_cast<std::size_t>(taken);
+            written += static_cast<std::size_t>(taken);
             continue;
         }
         if (taken < 0 && errno == EINTR) {
             continue;
         }
-        if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!console.writing) {
-                Fl::add_fd(console.terminal, FL_WRITE, on_writable, &console);
-                console.writing = true;
-            }
-            return;
+        if (taken < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            report(std::to_string(unsent(console)) + " bytes typed or pasted into the console did not reach the tool: "
+                   + std::strerror(errno));
+            clear_typed(console);
         }
-        report(std::string("what was typed into the console did not reach the tool: ") + std::strerror(errno));
-        console.typed.clear();
+        break;
     }
-    stop_writing(console);
+    if (unsent(console) == 0) {
+        clear_typed(console);
+        stop_writing(console);
+        return;
+    }
+    if (console.typed_sent > SENT_KEPT_MOST) {
+        console.typed.erase(0, console.typed_sent);
+        console.typed_sent = 0;
+    }
+    if (!console.writing) {
+        Fl::add_fd(console.terminal, FL_WRITE, on_writable, &console);
+        console.writing = true;
+    }
 }
 
 // The tool no longer reads what is typed: nothing more goes to the terminal.
 void forget_terminal(ConsoleWindow& console)
 {
     stop_writing(console);
+    if (unsent(console) > 0) {
+        report(std::to_string(unsent(console))
+               + " bytes typed or pasted into the console were not sent: the tool's terminal has closed");
+    }
     console.terminal = -1;
-    console.typed.clear();
+    clear_typed(console);
 }
 
 void redraw_screen(ConsoleWindow& console)
@@ -228,23 +265,31 @@ void resize_console_terminal(ConsoleWindow& console, int rows, int columns)
     }
 }
 
+void send_console_input(ConsoleWindow& console, std::string_view bytes)
+{
+    if (bytes.empty() || console.terminal < 0) {
+        return;
+    }
+    if (unsent(console) + bytes.size() > TYPED_MOST) {
+        report(std::to_string(bytes.size()) + " bytes typed or pasted into the console were dropped: the tool has not"
+               + " read the " + std::to_string(unsent(console)) + " bytes before them");
+        fl_beep();
+        return;
+    }
+    console.typed.append(bytes);
+    write_typed(console);
+}
+
 void send_console_answer(ConsoleWindow& console)
 {
     std::string& answer = console.screen.answer;
-    if (answer.empty()) {
-        return;
+    send_console_input(console, answer);
+    // A large paste's bytes are in the queue now: the answer lets its room go.
+    if (answer.capacity() > WRITE_ROUND) {
+        std::string().swap(answer);
+    } else {
+        answer.clear();
     }
-    if (console.terminal >= 0) {
-        if (console.typed.size() + answer.size() > TYPED_MOST) {
-            report("the tool reads no input: " + std::to_string(answer.size())
-                   + " bytes typed into the console were dropped");
-            fl_beep();
-        } else {
-            console.typed += answer;
-            write_typed(console);
-        }
-    }
-    answer.clear();
 }
 
 Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, int wake)
@@ -278,6 +323,7 @@ void close_console_window(ConsoleWindow* console)
     access_console_closing(*console);
     watch(*console, -1);
     forget_terminal(*console);
+    forget_console_paste(*console->view);
     close_console_menu(*console);
     stop_window_events(*console->window);
     forget_console_window(console->handler->input_method, *console->window);

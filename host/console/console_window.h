@@ -3,7 +3,9 @@
 // right mouse button, and the window's close button.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "host/console/terminal_screen.h"
 #include "host/console_interface/console_handler.h"
@@ -20,8 +22,9 @@ struct ConsoleWindow {
     TerminalScreen screen;
     int watched = -1;            // the descriptor whose output is shown
     int terminal = -1;           // the terminal's master side, for what is typed; -1 when nothing takes it
-    std::string typed;           // what the terminal has not taken yet
-    bool writing = false;        // waiting for the terminal to take `typed`
+    std::string typed;           // keys, pastes and answers in order, from `typed_sent` on not yet taken
+    std::size_t typed_sent = 0;
+    bool writing = false;        // waiting for the terminal to take the rest of `typed`
     bool output_ended = false;
     Register events = 0;         // what happened since the last pump
     Fl_File_Chooser* chooser = nullptr;   // "Save output as...", once asked for
@@ -45,6 +48,12 @@ void close_console_window(ConsoleWindow* console);
 void resize_console_terminal(ConsoleWindow& console, int rows, int columns);
 // Sends the screen's answer (keys, pastes, replies) to the terminal.
 void send_console_answer(ConsoleWindow& console);
+// The one way to the terminal: `bytes` go after everything sent before, as
+// the terminal takes them, without waiting for it (a paste of megabytes to a
+// tool that reads slowly is written over many rounds of the event loop, and
+// keys typed meanwhile follow it). What cannot be kept, or no longer reaches
+// the tool, is said with the reason.
+void send_console_input(ConsoleWindow& console, std::string_view bytes);
 
 // The console's whole text as shown, UTF-8, rows parted by line feeds.
 std::string console_text(const ConsoleWindow& console);

@@ -1,6 +1,7 @@
 #include "host/console/save_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,10 @@ mode_t new_file_mode()
     return 0666 & ~mask;
 }
 
+// The new file's name while it is written: short, so that it fits beside
+// a name of the longest length a folder takes, and hidden.
+constexpr const char* PARTIAL_NAME = "/.KestrilonGUI-XXXXXX";
+
 bool write_all(int fd, const std::string& text)
 {
     std::size_t done = 0;
@@ -65,6 +70,28 @@ bool write_all(int fd, const std::string& text)
     return true;
 }
 
+// A write past the file size limit raises SIGXFSZ, which would end the
+// program: it is held back while the text is written, so that the write
+// fails with EFBIG instead, and the one the failure raised is taken away.
+// One sent by another process meanwhile arrives once it is let through.
+bool write_limited(int fd, const std::string& text)
+{
+    sigset_t limit;
+    sigemptyset(&limit);
+    sigaddset(&limit, SIGXFSZ);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &limit, &before);
+    const bool written = write_all(fd, text);
+    const int error = errno;
+    if (!written && error == EFBIG && !sigismember(&before, SIGXFSZ)) {
+        const timespec now = {0, 0};
+        sigtimedwait(&limit, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return written;
+}
+
 }  // namespace
 
 bool name_taken(const std::string& path)
@@ -82,7 +109,7 @@ bool save_file(const std::string& path, const std::string& text, std::string& wh
         why = std::strerror(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
         return false;
     }
-    std::string partial = target + ".XXXXXX";
+    std::string partial = folder_of(target) + PARTIAL_NAME;
     std::vector<char> name(partial.begin(), partial.end());
     name.push_back('\0');
     const int fd = mkostemp(name.data(), O_CLOEXEC);
@@ -96,7 +123,7 @@ bool save_file(const std::string& path, const std::string& text, std::string& wh
         // Kept where the program may (as root); a user's own file is theirs already.
         [[maybe_unused]] const int kept = fchown(fd, old.st_uid, old.st_gid);
     }
-    bool saved = fchmod(fd, mode) == 0 && write_all(fd, text) && fsync(fd) == 0;
+    bool saved = fchmod(fd, mode) == 0 && write_limited(fd, text) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && saved) {
         saved = false;

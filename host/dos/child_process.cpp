@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,7 @@ struct ChildPlan {
     char* const* argv;
     char* const* environment;
     ChildStreams streams;
+    pid_t parent;
     int error;   // set by the child when it cannot become the tool
 };
 
@@ -60,6 +62,17 @@ __attribute__((no_sanitize("address", "undefined"))) int become_tool(void* data)
     unsigned long default_action[8] = {};
     for (int sig = 1; sig <= KERNEL_SIGNALS; ++sig) {
         syscall(SYS_rt_sigaction, sig, default_action, nullptr, KERNEL_SIGSET_BYTES);
+    }
+    // The tool dies with the program, however the program ends, also by a
+    // fault or SIGKILL, which leave it no time to stop the tool; a program
+    // that ended before this was set has left the tool to another parent.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+        plan->error = errno;
+        _exit(127);
+    }
+    if (getppid() != plan->parent) {
+        plan->error = ESRCH;
+        _exit(127);
     }
     const ChildStreams& streams = plan->streams;
     // The sources are the target itself or above 2, so no placement
@@ -100,7 +113,8 @@ StartedChild start_child(const std::string& path, const std::vector<std::string>
         }
         variables.push_back(nullptr);
     }
-    ChildPlan plan{path.c_str(), vector.data(), environment != nullptr ? variables.data() : environ, streams, 0};
+    ChildPlan plan{path.c_str(), vector.data(), environment != nullptr ? variables.data() : environ, streams,
+                   getpid(), 0};
 
     void* stack = mmap(nullptr, CHILD_STACK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
                        -1, 0);

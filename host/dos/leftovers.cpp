@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@ namespace {
 struct ProcessState {
     pid_t pid;
     pid_t parent;
+    pid_t group;
     pid_t session;
     bool ended;     // a zombie, waiting for its parent
     bool stopped;
@@ -51,27 +53,42 @@ bool read_state(const char* pid, ProcessState& state)
     if (after_name == nullptr || std::sscanf(after_name + 1, " %c %d %d %d", &status, &parent, &group, &session) != 4) {
         return false;
     }
-    state = {static_cast<pid_t>(std::atoi(pid)), parent, session, status == 'Z' || status == 'X',
+    state = {static_cast<pid_t>(std::atoi(pid)), parent, group, session, status == 'Z' || status == 'X',
              status == 'T' || status == 't'};
     return true;
 }
 
 struct Member {
     pid_t pid;
+    pid_t group;
     bool stopped;
 };
 
 // What one look at /proc found of a session.
 struct SessionScan {
     std::vector<Member> live;
-    // A member of ours had ended and was reaped: what it forked just before
-    // may have been born after the look began, so the session is not known
-    // to be empty yet.
-    bool reaped = false;
+    // The process groups of the members seen, live or ended. A group's id
+    // is a member's pid and is no other's while the group has a member;
+    // an ended member holds it until it is reaped, which the scan leaves to
+    // reap_ended, after the group has had its signal.
+    std::vector<pid_t> groups;
+    // Ended processes of other sessions than ours that are our children
+    // (orphans of a tool), to be reaped.
+    std::vector<pid_t> ended;
+    // A member had ended: what it forked just before may have been born
+    // after the look began, so the session is not known to be empty yet.
+    bool member_ended = false;
 };
 
-// The live processes of `session`; on the way, the ended processes of
-// other sessions than ours that are our children (orphans of a tool) are reaped.
+void add_group(SessionScan& scan, pid_t group)
+{
+    // The tool's groups are never the program's own, as its session is not.
+    if (group > 1 && group != getpgrp()
+        && std::find(scan.groups.begin(), scan.groups.end(), group) == scan.groups.end()) {
+        scan.groups.push_back(group);
+    }
+}
+
 SessionScan scan_session(pid_t session)
 {
     SessionScan scan;
@@ -84,16 +101,27 @@ SessionScan scan_session(pid_t session)
             continue;
         }
         if (state.ended && state.parent == self && state.session != own_session) {
-            waitpid(state.pid, nullptr, WNOHANG);
-            scan.reaped = scan.reaped || state.session == session;
-        } else if (!state.ended && state.session == session) {
-            scan.live.push_back({state.pid, state.stopped});
+            scan.ended.push_back(state.pid);
+        }
+        if (state.session == session) {
+            add_group(scan, state.group);
+            scan.member_ended = scan.member_ended || state.ended;
+            if (!state.ended) {
+                scan.live.push_back({state.pid, state.group, state.stopped});
+            }
         }
     }
     if (folder != nullptr) {
         closedir(folder);
     }
     return scan;
+}
+
+void reap_ended(const SessionScan& scan)
+{
+    for (const pid_t pid : scan.ended) {
+        waitpid(pid, nullptr, WNOHANG);
+    }
 }
 
 bool all_stopped(const SessionScan& scan)
@@ -106,49 +134,58 @@ bool all_stopped(const SessionScan& scan)
     return true;
 }
 
-// How many looks one round may take to find the members of a session whose
-// members fork and end quickly, or to stop them all; what is still running
-// then is killed, and the next round looks again. Few, as the console waits
-// meanwhile.
+// How many looks one round may take to stop every member of a session whose
+// members fork and end quickly; what is still running then is killed, and
+// the next round looks again. Few, as the console waits meanwhile.
 constexpr int STOP_LOOKS = 20;
 constexpr int STOP_PAUSE_MS = 1;
 
-// Stops every member, looking again until two looks in a row find all of
-// them stopped (the second began after each was seen stopped, so it also
-// holds whatever they forked before they stopped), then ends them all.
+// `signal` to each process group of the session and to each member (SIGSTOP
+// only to those not stopped yet). A group's signal reaches all of it at
+// once, also what a member is forking meanwhile (the kernel holds a fork
+// back while a signal to its group is under way), so a member that forks its
+// successor and ends, however quickly, cannot slip past it as it slips past
+// a look at /proc: a look that sees only the ended one still has its group.
+void signal_session(const SessionScan& scan, int signal)
+{
+    for (const pid_t group : scan.groups) {
+        kill(-group, signal);
+    }
+    for (const Member& member : scan.live) {
+        if (signal != SIGSTOP || !member.stopped) {
+            kill(member.pid, signal);
+        }
+    }
+}
+
+// Freezes the session whole, then ends it: stops every member and group,
+// looking again until two looks in a row find all of them stopped and none
+// ended (the second began after each was seen stopped, so it also holds
+// whatever they forked before they stopped), then kills them all.
 void stop_and_kill(pid_t session, SessionScan scan)
 {
     bool stopped_before = false;
     for (int look = 0; look < STOP_LOOKS; ++look) {
-        const bool stopped_now = all_stopped(scan) && !scan.reaped;
+        const bool stopped_now = all_stopped(scan) && !scan.member_ended;
         if (stopped_now && stopped_before) {
             break;
         }
         stopped_before = stopped_now;
-        for (const Member& member : scan.live) {
-            if (!member.stopped) {
-                kill(member.pid, SIGSTOP);
-            }
-        }
+        signal_session(scan, SIGSTOP);
+        reap_ended(scan);
         if (!stopped_now) {
             // A stop takes effect once the process is next scheduled.
             poll(nullptr, 0, STOP_PAUSE_MS);
         }
         scan = scan_session(session);
     }
-    for (const Member& member : scan.live) {
-        kill(member.pid, SIGKILL);
-    }
+    signal_session(scan, SIGKILL);
+    reap_ended(scan);
 }
 
 bool was_signalled(const std::vector<pid_t>& signalled, pid_t pid)
 {
-    for (const pid_t done : signalled) {
-        if (done == pid) {
-            return true;
-        }
-    }
-    return false;
+    return std::find(signalled.begin(), signalled.end(), pid) != signalled.end();
 }
 
 // Whether the program has a child at all, without reaping any.
@@ -156,6 +193,29 @@ bool has_children()
 {
     siginfo_t info = {};
     return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+// The step's signal, followed by SIGCONT, to each member and group that has
+// not had it: also to one born since the step began.
+void signal_step(LeftoverSweep& sweep, const SessionScan& scan, int signal)
+{
+    // kill() by pid, not a pidfd: these are found by reading /proc, and
+    // most are not our children, so nothing holds their pids; a pidfd
+    // opened from the same pid would close no window that kill leaves open.
+    for (const pid_t group : scan.groups) {
+        if (!was_signalled(sweep.signalled_groups, group)) {
+            kill(-group, signal);
+            kill(-group, SIGCONT);
+            sweep.signalled_groups.push_back(group);
+        }
+    }
+    for (const Member& member : scan.live) {
+        if (!was_signalled(sweep.signalled, member.pid)) {
+            kill(member.pid, signal);
+            kill(member.pid, SIGCONT);
+            sweep.signalled.push_back(member.pid);
+        }
+    }
 }
 
 }  // namespace
@@ -180,37 +240,27 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     if (!has_children()) {
         return false;
     }
-    // A look that finds only what just ended may have missed what it forked:
-    // looked at again at once, so that a step is not put off to the next round.
-    SessionScan scan = scan_session(sweep.session);
-    for (int look = 1; look < STOP_LOOKS && scan.live.empty() && scan.reaped; ++look) {
-        scan = scan_session(sweep.session);
-    }
-    if (scan.live.empty()) {
-        return scan.reaped;
+    const SessionScan scan = scan_session(sweep.session);
+    if (scan.groups.empty()) {
+        reap_ended(scan);
+        return false;
     }
     if (break_step_due(sweep.sequence, true)) {
         if (begin_break_step(sweep.sequence) == 0) {
             report(std::to_string(scan.live.size())
                    + " processes the tool left behind do not end, not even by SIGKILL");
+            reap_ended(scan);
             return false;
         }
         sweep.signalled.clear();
+        sweep.signalled_groups.clear();
     }
     const int signal = current_break_signal(sweep.sequence);
     if (signal == SIGKILL) {
         stop_and_kill(sweep.session, scan);
-        return true;
-    }
-    // kill() by pid, not a pidfd: these are found by reading /proc, and
-    // most are not our children, so nothing holds their pids; a pidfd
-    // opened from the same pid would close no window that kill leaves open.
-    for (const Member& member : scan.live) {
-        if (!was_signalled(sweep.signalled, member.pid)) {
-            kill(member.pid, signal);
-            kill(member.pid, SIGCONT);
-            sweep.signalled.push_back(member.pid);
-        }
+    } else {
+        signal_step(sweep, scan, signal);
+        reap_ended(scan);
     }
     return true;
 }

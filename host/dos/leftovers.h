@@ -25,13 +25,16 @@ void adopt_orphans(OrphanAdoption& adoption);
 struct LeftoverSweep {
     pid_t session = 0;
     BreakSequence sequence;
-    std::vector<pid_t> signalled;   // the members that have the signal of the step in force
+    std::vector<pid_t> signalled;          // the members that have the signal of the step in force
+    std::vector<pid_t> signalled_groups;   // ...and the process groups
 };
 
 // One round: reaps what has ended, begins the next step when it is due, and
-// gives the step's signal to every member that has not had it, also to one
-// born since. In the SIGKILL step the session is first stopped whole, so
-// that a member that keeps forking successors cannot outrun it. False once
+// gives the step's signal to every member and process group of the session
+// that has not had it, also to one born since. In the SIGKILL step the
+// session is first frozen whole (stopped, member by member and group by
+// group, until a look finds nothing running), so that a member that keeps
+// forking successors, however fast, cannot outrun it. False once
 // nothing of the session is left, or when even SIGKILL has not ended it a
 // step on (the failure is said on standard error).
 bool sweep_leftovers(LeftoverSweep& sweep);

@@ -116,6 +116,11 @@ void look_for_end(ToolWatch& tool_watch, Watch& watch, const std::string& comman
         tool_watch.running = WatchedTool{};
         close_descriptor(watch.tool.pidfd);
         watch.ending = {result == pid, status};
+        // Asked to stop, what it left goes on from the step the tool had
+        // reached: the whole stop takes one break sequence, not two.
+        if (watch.sequence.begun > 0) {
+            watch.sweep.sequence = watch.sequence;
+        }
         watch.exit_time = Clock::now();
         watch.quiet_until = watch.exit_time + DRAIN_QUIET;
     }
@@ -169,7 +174,7 @@ void stop_running_tool(ToolWatch& tool_watch)
     }
     LeftoverSweep sweep;
     sweep.session = tool.pid;
-    sweep.sequence.step_delay = tool_watch.step_delay;
+    sweep.sequence = sequence;
     while (sweep_leftovers(sweep)) {
         poll(nullptr, 0, LOOK_MS);
     }

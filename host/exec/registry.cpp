@@ -1,6 +1,7 @@
 #include "host/exec/registry.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,12 +56,35 @@ bool is_plain_name(const char* name)
     return name[0] != '\0' && name[0] != '.' && std::strchr(name, '/') == nullptr;
 }
 
+// The stack that loading a library and opening the window take, with room
+// to spare: the loader, FLTK, Xlib, Xft and fontconfig on the main thread,
+// and fontconfig on the font thread, whose stack the same limit sets. Below
+// about 96 KiB the loader or the window's opening crashes.
+constexpr rlim_t STACK_LEAST = 256 * 1024;
+
+// Why the stack limit is too small; empty when it is not.
+std::string stack_too_small()
+{
+    rlimit limit = {};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= STACK_LEAST) {
+        return {};
+    }
+    return "the stack limit (ulimit -s) is " + std::to_string(limit.rlim_cur / 1024) + " KiB, and loading it takes "
+           + std::to_string(STACK_LEAST / 1024) + " KiB";
+}
+
 // The file that holds the library `name`, or the reason there is none
 // that can be loaded. A file that is there but fails is the answer: a
 // library in the installed folder never stands in for a broken one next to
 // the program.
 Library* load_from_folders(const char* name, std::string& failure)
 {
+    // First, before the folder's path and the file's headers take their
+    // buffers on the stack, which would leave too small a stack no room to say so.
+    if (const std::string small = stack_too_small(); !small.empty()) {
+        failure = std::string(name) + " cannot be loaded: " + small;
+        return nullptr;
+    }
     if (!is_plain_name(name)) {
         failure = std::string(name) + ": not a library name";
         return nullptr;

@@ -22,6 +22,12 @@ extern "C" void on_interrupt(int)
 
 bool install_break_handler()
 {
+    // Started with it ignored (a script's background job), as SIGQUIT,
+    // SIGHUP and SIGTERM are: Ctrl-C is not the program's to take then.
+    struct sigaction before = {};
+    if (sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) {
+        return true;
+    }
     struct sigaction action = {};
     action.sa_handler = on_interrupt;
     sigemptyset(&action.sa_mask);

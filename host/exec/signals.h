@@ -10,7 +10,8 @@ struct ExecState {
 };
 ExecState& exec_state();
 
-// False when Ctrl-C cannot be caught; it then ends the program at once.
+// False when Ctrl-C cannot be caught; it then ends the program at once. A
+// SIGINT that the program was started to ignore stays ignored.
 bool install_break_handler();
 // Sets the bits of `mask` to those of `new_signals`; returns the bits as they were.
 std::uint32_t set_signal(std::uint32_t new_signals, std::uint32_t mask);

@@ -51,3 +51,11 @@ bool load_font_configuration()
     FcInit();
     return false;
 }
+
+bool fonts_offered()
+{
+    FcConfig* config = FcConfigGetCurrent();
+    FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
+    FcFontSet* application = FcConfigGetFonts(config, FcSetApplication);
+    return (system != nullptr && system->nfont > 0) || (application != nullptr && application->nfont > 0);
+}

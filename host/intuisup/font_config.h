@@ -7,3 +7,7 @@
 // was read that way; false when FcInit did the work instead (any step
 // failed, or the configuration needs FcInit's own repairs).
 bool load_font_configuration();
+
+// Whether the current configuration offers any font at all; the window
+// needs one for its labels, and FLTK ends the program without one.
+bool fonts_offered();

@@ -8,9 +8,10 @@
 
 namespace {
 
-void* set_up_fonts(void*)
+void* set_up_fonts(void* data)
 {
     load_font_configuration();
+    static_cast<FontSetup*>(data)->fonts = fonts_offered();
     return nullptr;
 }
 
@@ -45,13 +46,13 @@ void start_font_setup(FontSetup& setup)
     bool started = false;
     if (pthread_attr_init(&attributes) == 0) {
         keep_off_this_cpu(attributes);
-        started = pthread_create(&setup.thread, &attributes, set_up_fonts, nullptr) == 0;
+        started = pthread_create(&setup.thread, &attributes, set_up_fonts, &setup) == 0;
         pthread_attr_destroy(&attributes);
     }
     pthread_sigmask(SIG_SETMASK, &kept, nullptr);
     setup.running = started;
     if (!started) {
-        set_up_fonts(nullptr);
+        set_up_fonts(&setup);
     }
 }
 

@@ -7,6 +7,7 @@
 struct FontSetup {
     pthread_t thread{};
     bool running = false;   // a thread was started and not yet joined
+    bool fonts = false;     // the configuration offers a font; known once finished
 };
 
 // Starts the set-up on a thread; where no thread can be had (a process or

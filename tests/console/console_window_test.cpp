@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "host/exec/signals.h"
 #include "platform/exec.h"
 #include "tests/support/expected_icon.h"
+#include "tests/support/incr_sender.h"
 #include "tests/support/owner_process.h"
 #include "tests/support/tools.h"
 #include "tests/support/user_thread.h"
@@ -355,6 +357,99 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
     std::stringstream contents;
     contents << file.rdbuf();
     EXPECT_EQ(contents.str(), text + "\n");
+}
+
+// Standard error on a file while the console runs.
+class CapturedError {
+public:
+    explicit CapturedError(const std::string& path) : saved_(dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    ~CapturedError()
+    {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    CapturedError(const CapturedError&) = delete;
+    CapturedError& operator=(const CapturedError&) = delete;
+
+private:
+    int saved_;
+};
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+// A path longer than the chooser can hold (it works on paths in buffers of
+// 2,048 bytes, and cuts a longer one to its first 2,047 characters) is
+// refused, and the refusal said; nothing is saved anywhere along it.
+TEST_F(ConsoleWindowTest, TheChooserRefusesAPathItCannotHold)
+{
+    write_tool("echo 'some output'\nexit 2\n");
+    // Folders along the path as far as its cut would reach, the rest of it not there.
+    const std::string component = std::string(98, 'c') + "/";
+    std::string path = folder_ + "/";
+    while (path.size() + component.size() < 2200) {
+        path += component;
+    }
+    ASSERT_TRUE(std::filesystem::create_directories(path));
+    while (path.size() + component.size() < 4217) {
+        path += component;
+    }
+    path += std::string(4217 - path.size(), 'f');
+    ASSERT_EQ(path.size(), 4217u);
+    bool chooser_seen = false;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        person.copy_when_ended(window, CLOSING);
+        if (person.open_menu(window, 100, 60)) {
+            person.choose(window, 100, 60, MENU_SAVE, MENU_ROW);
+        }
+        const Window chooser = person.find_window("Save output as", 5s);
+        chooser_seen = chooser != 0;
+        if (chooser_seen) {
+            std::this_thread::sleep_for(300ms);
+            // The proposed name goes, then the path is typed as a user types it.
+            EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, "ctrl+a BackSpace"), 0);
+            EXPECT_EQ(xdotool_type(XvfbSuite::server->display(), 1, path), 0);
+            EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, "Return"), 0);
+            EXPECT_TRUE(wait_until([&] { return person.viewable_window("Save output as") == 0; }));
+            std::this_thread::sleep_for(300ms);
+        }
+        person.request_close(window);
+    });
+    const std::string errors = folder_ + "/stderr";
+    {
+        const CapturedError captured(errors);
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        end_program();
+        user.join();
+    }
+    EXPECT_TRUE(chooser_seen);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+        if (entry.is_regular_file() && entry.path() != errors && entry.path().filename() != "Kestrilon") {
+            files.push_back(entry.path().string().substr(folder_.size()));
+        }
+    }
+    EXPECT_TRUE(files.empty()) << "saved to " << (files.empty() ? "" : files.front());
+    EXPECT_NE(file_text(errors).find("KestrilonGUI: the console's output was not saved: the file chooser holds paths "
+                                     "of at most 2046 characters\n"),
+              std::string::npos)
+        << file_text(errors);
 }
 
 TEST_F(ConsoleWindowTest, AToolThatEndsWellClosesItsConsole)
@@ -908,6 +1003,129 @@ TEST_F(ConsoleWindowTest, PastedTextReachesTheTerminal)
     end_program();
     user.join();
     EXPECT_NE(text.find("\nread: from the primary|from the clipboard\n"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// A large paste, also one sent incrementally (INCR) without a size and in
+// small pieces, reaches a tool that reads its terminal whole and in order,
+// and keys typed while it is still being written follow it.
+struct LargePasteCase {
+    const char* name;
+    const char* selection;
+    const char* mode;        // the owner's way of sending
+    std::size_t bytes;
+    const char* piece;       // of an incremental transfer; empty: the owner's own
+    bool clipboard;          // Ctrl-Shift-V; else the middle button
+};
+
+const LargePasteCase large_paste_cases[] = {
+    {"4 MB on the primary selection", "PRIMARY", "incr", 4000000, "", false},
+    {"65,000 bytes on the clipboard in 16 KiB pieces", "CLIPBOARD", "incr", 65000, "16384", true},
+    {"100,000 bytes on the clipboard at once", "CLIPBOARD", "whole", 100000, "", true},
+};
+
+TEST_F(ConsoleWindowTest, ALargePasteReachesAToolThatReadsItsTerminal)
+{
+    for (const LargePasteCase& c : large_paste_cases) {
+        SCOPED_TRACE(c.name);
+        User watcher;
+        EXPECT_TRUE(wait_until([&] { return watcher.viewable_window("KestrilonGUI") == 0; }));
+        const std::string got = folder_ + "/got";
+        std::filesystem::remove(got);
+        // It reads only after a while, so that the keys come while the paste is still being written.
+        write_tool("stty -icanon -echo </dev/tty\necho ready\nsleep 1\n"
+                   "head -c " + std::to_string(c.bytes + 4) + " </dev/tty >\"" + got + "\"\necho read\nexit 3\n");
+        std::vector<std::string> arguments = {c.selection, c.mode, std::to_string(c.bytes)};
+        if (c.piece[0] != '\0') {
+            arguments.emplace_back(c.piece);
+        }
+        const auto idle = [] { std::this_thread::sleep_for(10ms); };
+        std::string sent;
+        std::string text;
+        std::thread user([&] {
+            User person;
+            ASSERT_TRUE(person.connected());
+            const Window window = person.find_window("KestrilonGUI");
+            ASSERT_NE(window, 0u) << "the console window did not appear";
+            // Copying the console's text makes it the owner of both selections: the test's owner comes after.
+            person.copy_when_shown(window, "\nready");
+            OwnerProcess owner;
+            ASSERT_TRUE(owner.start(SELECTION_OWNER, arguments));
+            ASSERT_EQ(owner.next_line(idle, 5s), "ready");
+            if (c.clipboard) {
+                person.keys(window, "ctrl+shift+v");
+            } else {
+                person.click(window, 300, 200, 2);
+            }
+            sent = owner.next_line(idle, 10s);
+            person.keys(window, "a b c Return");
+            text = person.copy_when_ended(window, CLOSING);
+            person.request_close(window);
+        });
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        end_program();
+        user.join();
+        set_signal(0, SIGBREAKF_CTRL_C);   // should the user have closed the console of a tool still running
+        EXPECT_EQ(sent, "sent " + std::to_string(c.bytes));
+        EXPECT_NE(text.find("\nread\nKestrilon: ended with return code 3"), std::string::npos) << text;
+        std::ifstream file(got, std::ios::binary);
+        std::stringstream contents;
+        contents << file.rdbuf();
+        const std::string read = contents.str();
+        EXPECT_EQ(read.size(), c.bytes + 4);
+        EXPECT_TRUE(read == digits(c.bytes) + "abc\n") << "the paste or the keys after it did not arrive whole and in order";
+    }
+}
+
+// A paste to a tool that does not read it: what its terminal did not take
+// when the tool ended is said, with how much it was.
+TEST_F(ConsoleWindowTest, APasteTheToolDoesNotReadIsSaid)
+{
+    // The terminal echoes what it takes, so that the user sees the paste going out; the tool ends when told.
+    const std::string go = folder_ + "/go";
+    write_tool("stty -icanon </dev/tty\necho ready\nwhile [ ! -e \"" + go + "\" ]; do sleep 0.05; done\nexit 3\n");
+    std::string sent;
+    std::string echoed;
+    std::thread user([&] {
+        User person;
+        ASSERT_TRUE(person.connected());
+        const Window window = person.find_window("KestrilonGUI");
+        ASSERT_NE(window, 0u) << "the console window did not appear";
+        person.copy_when_shown(window, "\nready");
+        OwnerProcess owner;
+        ASSERT_TRUE(owner.start(SELECTION_OWNER, {"PRIMARY", "whole", "4000000"}));
+        const auto idle = [] { std::this_thread::sleep_for(10ms); };
+        ASSERT_EQ(owner.next_line(idle, 5s), "ready");
+        person.click(window, 300, 200, 2);
+        sent = owner.next_line(idle, 10s);
+        echoed = person.copy_when_shown(window, "0123456789");
+        std::ofstream(go).close();
+        person.copy_when_ended(window, CLOSING);
+        person.request_close(window);
+    });
+    const std::string errors = folder_ + "/stderr";
+    {
+        const CapturedError captured(errors);
+        EXPECT_EQ(run("Kestrilon -1" + CON), 0);
+        end_program();
+        user.join();
+    }
+    EXPECT_EQ(sent, "sent 4000000");
+    EXPECT_NE(echoed.find("0123456789"), std::string::npos);
+    const std::string said = file_text(errors);
+    const std::string tail = " bytes typed or pasted into the console were not sent: the tool's terminal has closed\n";
+    const std::size_t tail_at = said.find(tail);
+    ASSERT_NE(tail_at, std::string::npos) << said;
+    const std::size_t line_at = said.rfind("KestrilonGUI: ", tail_at);
+    ASSERT_NE(line_at, std::string::npos) << said;
+    std::size_t unsent = 0;
+    ASSERT_EQ(std::sscanf(said.c_str() + line_at, "KestrilonGUI: %zu bytes", &unsent), 1) << said;
+    // The terminal takes a few KiB at most from a tool that does not read.
+    EXPECT_GT(unsent, 3900000u);
+    EXPECT_LE(unsent, 4000000u);
 }
 
 }  // namespace

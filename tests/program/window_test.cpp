@@ -248,6 +248,49 @@ TEST_F(ProgramWindow, OpensItsWindowWhenNoThreadCanBeCreated)
     EXPECT_EQ(wait_for_exit(), 0);
 }
 
+// What the window cannot open without is said in a line of the program's
+// own, and the program ends with 1: a stack limit too small for loading the
+// toolkit and opening the window (they crashed), a font configuration that
+// offers no fonts (FLTK ended the program with its own words).
+TEST_F(ProgramWindow, WhatTheWindowCannotOpenWithoutIsSaid)
+{
+    const std::string errors = folder_ + "/stderr";
+    const std::string config = folder_ + "/fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << folder_
+                          << "/cache</cachedir></fontconfig>\n";
+    const std::string stack_line = "KestrilonGUI: intuisup.library cannot be loaded: the stack limit (ulimit -s) is ";
+    struct Case {
+        const char* name;
+        std::string prefix;
+        std::string environment;
+        std::string line;
+        bool stack;
+    };
+    const Case cases[] = {
+        // The environment's strings take the stack's room too: with the tests' own, 16 KiB would leave the
+        // system's loader too little to load the C library, before the program runs at all.
+        {"a stack limit of 16 KiB", "exec env -i DISPLAY=\"$DISPLAY\" /bin/sh -c 'ulimit -s 16; exec \"$0\"' \"$0\"", "",
+         stack_line + "16 KiB, and loading it takes 256 KiB\n", true},
+        {"a stack limit of 64 KiB", "ulimit -s 64", "", stack_line + "64 KiB, and loading it takes 256 KiB\n", true},
+        {"no fonts", "true", "FONTCONFIG_FILE=" + config,
+         "KestrilonGUI: the window cannot be opened: the font configuration (fontconfig) offers no fonts\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+        if (c.stack) {
+            continue;   // the address checks' frames are larger: their report of the overflow comes first
+        }
+#endif
+        start(KESTRILON_PROGRAM, folder_, errors, c.prefix, c.environment);
+        EXPECT_EQ(wait_for_exit(), 1);
+        std::ifstream in(errors);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), c.line);
+    }
+}
+
 // An input-method server named in XMODIFIERS is asked for, as Xlib asks:
 // through the selection that the server's entry in the root window's
 // XIM_SERVERS names. This one refuses, and the window opens without it,

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Small enough that every transfer of the tests takes many pieces.
-constexpr std::size_t PIECE_BYTES = 64 * 1024;
-
-}  // namespace
-
 std::string digits(std::size_t bytes)
 {
     std::string text;
@@ -32,13 +25,13 @@ void answer_selection_request(Display* display, const XSelectionRequestEvent& re
     XFlush(display);
 }
 
-IncrTransfer start_incr(Display* display, Window requestor, Atom property, Atom type)
+IncrTransfer start_incr(Display* display, Window requestor, Atom property, Atom type, std::size_t piece)
 {
     // INCR with no items: the size is not announced.
     XSelectInput(display, requestor, PropertyChangeMask);
     XChangeProperty(display, requestor, property, XInternAtom(display, "INCR", False), 32, PropModeReplace, nullptr,
                     0);
-    return {requestor, property, type, 0, true};
+    return {requestor, property, type, 0, true, piece};
 }
 
 bool send_next_piece(Display* display, IncrTransfer& transfer, const std::string& text, const XPropertyEvent& event)
@@ -47,7 +40,7 @@ bool send_next_piece(Display* display, IncrTransfer& transfer, const std::string
         event.state != PropertyDelete) {
         return false;
     }
-    const std::size_t piece = std::min(PIECE_BYTES, text.size() - transfer.sent);
+    const std::size_t piece = std::min(transfer.piece, text.size() - transfer.sent);
     XChangeProperty(display, transfer.requestor, transfer.property, transfer.type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(text.data() + transfer.sent), static_cast<int>(piece));
     XFlush(display);

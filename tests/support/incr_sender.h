@@ -1,7 +1,7 @@
 // The owner's side of a selection in the tests: answering a request, and
 // sending a text incrementally (INCR) as clipboard tools and
 // drag sources do for large texts: without announcing the size, in pieces
-// of 64 KiB, each sent when the requestor has deleted the last.
+// (of 64 KiB unless told), each sent when the requestor has deleted the last.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,7 +15,10 @@ struct IncrTransfer {
     Atom type = None;
     std::size_t sent = 0;
     bool active = false;
+    std::size_t piece = 0;
 };
+
+constexpr std::size_t INCR_PIECE_BYTES = 64 * 1024;
 
 // `bytes` bytes of "0123456789" over and over.
 std::string digits(std::size_t bytes);
@@ -26,7 +29,8 @@ void answer_selection_request(Display* display, const XSelectionRequestEvent& re
 
 // Puts the INCR property for `request` (the caller then sends the
 // SelectionNotify) and watches the requestor for its deletions.
-IncrTransfer start_incr(Display* display, Window requestor, Atom property, Atom type);
+IncrTransfer start_incr(Display* display, Window requestor, Atom property, Atom type,
+                        std::size_t piece = INCR_PIECE_BYTES);
 
 // Sends the next piece of `text` when `event` is the requestor deleting the
 // property; true when that was the empty piece that ends the transfer.

@@ -1,7 +1,9 @@
 // A selection owner for paste tests, as clipboard tools answer:
 //
-//   selection_owner SELECTION incr BYTES   UTF8_STRING only, BYTES of "0123456789..." sent
-//                                          incrementally (INCR) without announcing the size
+//   selection_owner SELECTION incr BYTES [PIECE]  UTF8_STRING only, BYTES of "0123456789..." sent
+//                                          incrementally (INCR) without announcing the size, in
+//                                          pieces of PIECE bytes (64 KiB)
+//   selection_owner SELECTION whole BYTES  UTF8_STRING only, BYTES of "0123456789..." in one piece
 //   selection_owner SELECTION string TEXT  STRING only: TEXT's bytes as they are (ISO-8859-1)
 //   selection_owner SELECTION endless BYTES  as incr, but BYTES over and over, never the last piece
 //
@@ -31,6 +33,7 @@ struct Owner {
     Atom targets;
     Atom offered;   // UTF8_STRING or STRING
     bool incremental;
+    std::size_t piece;
     std::string text;
     IncrTransfer transfer;
 };
@@ -59,13 +62,14 @@ void answer(Owner& owner, const XSelectionRequestEvent& request)
         std::fflush(stdout);
         return;
     }
-    owner.transfer = start_incr(owner.display, request.requestor, property, owner.offered);
+    owner.transfer = start_incr(owner.display, request.requestor, property, owner.offered, owner.piece);
     answer_selection_request(owner.display, request, property);
 }
 
 int usage()
 {
-    std::fprintf(stderr, "usage: selection_owner PRIMARY|CLIPBOARD incr BYTES | endless BYTES | string TEXT\n");
+    std::fprintf(stderr, "usage: selection_owner PRIMARY|CLIPBOARD incr BYTES [PIECE] | whole BYTES | endless BYTES"
+                         " | string TEXT\n");
     return 2;
 }
 
@@ -73,11 +77,9 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        return usage();
-    }
-    const std::string mode = argv[2];
-    if (mode != "incr" && mode != "string" && mode != "endless") {
+    const std::string mode = argc >= 4 ? argv[2] : "";
+    if ((argc != 4 && !(argc == 5 && mode == "incr"))
+        || (mode != "incr" && mode != "whole" && mode != "string" && mode != "endless")) {
         return usage();
     }
     Display* display = XOpenDisplay(nullptr);
@@ -90,10 +92,11 @@ int main(int argc, char** argv)
                 XInternAtom(display, argv[1], False),
                 XInternAtom(display, "TARGETS", False),
                 mode != "string" ? XInternAtom(display, "UTF8_STRING", False) : XA_STRING,
-                mode != "string",
+                mode == "incr" || mode == "endless",
+                argc == 5 ? std::strtoul(argv[4], nullptr, 10) : INCR_PIECE_BYTES,
                 {},
                 {}};
-    owner.text = owner.incremental ? digits(std::strtoul(argv[3], nullptr, 10)) : argv[3];
+    owner.text = mode != "string" ? digits(std::strtoul(argv[3], nullptr, 10)) : argv[3];
     XSetSelectionOwner(display, owner.selection, owner.window, CurrentTime);
     if (XGetSelectionOwner(display, owner.selection) != owner.window) {
         std::fprintf(stderr, "selection_owner: the selection could not be taken\n");

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,28 +58,52 @@ TEST_F(SaveFile, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions)
 }
 
 // A write that fails part way (here a file size limit, as a full disk
-// fails it) leaves the old file as it was and no partial file beside it.
+// fails it) leaves the old file as it was and no partial file beside it. The
+// limit's signal (SIGXFSZ) is at its default, which ends a process: the
+// save fails with the reason and the program lives on.
 TEST_F(SaveFile, AFailedWriteLeavesTheOldFileWhole)
 {
     const std::string path = folder_ + "/out.txt";
     const std::string old_text(20000, 'o');
     put(path, old_text);
-    struct sigaction ignore = {};
-    struct sigaction before = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &before);
-    rlimit limit = {};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small{8192, limit.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &small);
-    std::string why;
-    const bool saved = save_file(path, std::string(30000, 'n'), why);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    sigaction(SIGXFSZ, &before, nullptr);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(why, "File too large");
+    EXPECT_EXIT(
+        {
+            signal(SIGXFSZ, SIG_DFL);
+            rlimit small = {};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 8192;
+            setrlimit(RLIMIT_FSIZE, &small);
+            std::string why;
+            const bool saved = save_file(path, std::string(30000, 'n'), why);
+            std::fprintf(stderr, "saved: %d, why: %s\n", saved, why.c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^saved: 0, why: File too large\n$");
     EXPECT_EQ(contents(path), old_text);
     EXPECT_EQ(entries(), 1u);
+}
+
+// A name as long as a folder takes is saved, written first under a name of
+// its own that fits beside it; one longer is refused with the reason.
+TEST_F(SaveFile, NamesUpToTheLongestAFolderTakes)
+{
+    const struct {
+        std::size_t length;
+        const char* why;   // empty: saved
+    } cases[] = {{249, ""}, {255, ""}, {256, "File name too long"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string path = folder_ + "/" + std::string(c.length - 4, 'n') + ".txt";
+        std::string why;
+        const bool saved = save_file(path, "text\n", why);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(saved, why.empty());
+        if (saved) {
+            EXPECT_EQ(contents(path), "text\n");
+            fs::remove(path);
+        }
+        EXPECT_EQ(entries(), 0u);
+    }
 }
 
 TEST_F(SaveFile, AFolderThatIsNotThereIsSaid)

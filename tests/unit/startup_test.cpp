@@ -32,6 +32,23 @@ TEST(BreakRequest, IsSeenOnceAfterSigint)
     EXPECT_FALSE(break_requested());
 }
 
+// Started to ignore SIGINT (a background job of a script), the program
+// leaves it ignored: Ctrl-C is no break request then.
+TEST(BreakRequestDeathTest, AnIgnoredSigintStaysIgnored)
+{
+    EXPECT_EXIT(
+        {
+            signal(SIGINT, SIG_IGN);
+            install_break_handler();
+            std::raise(SIGINT);
+            struct sigaction now = {};
+            sigaction(SIGINT, nullptr, &now);
+            std::fprintf(stderr, "ignored: %d, break: %d\n", now.sa_handler == SIG_IGN, break_requested());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^ignored: 1, break: 0\n$");
+}
+
 TEST(BreakRequestDeathTest, EndsTheReportAtTheNextFlushWithWhatWasWritten)
 {
     // A name of this run's own: another user's run may have left its file in the shared folder.

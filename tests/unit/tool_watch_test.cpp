@@ -23,6 +23,7 @@
 #include "host/dos/dos_library.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
+#include "tests/support/wait_until.h"
 #include "tests/unit/runner_fixture.h"
 
 namespace {
@@ -228,6 +229,15 @@ const LeftoverCase leftover_cases[] = {
      "hop() { sleep 0.02; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
     {"LeavesAChildThatReforksEvery50ms",
      "hop() { sleep 0.05; hop & exit 0; }\n(trap '' HUP INT TERM; hop) &\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
+    // ...also every millisecond or at once, faster than the session is read.
+    {"LeavesAChildThatReforksEveryMillisecond", std::string("\"") + REFORKER + "\" 1000 &\nsleep 0.1\n", "", 2, 0ms,
+     2000ms, false},
+    {"LeavesAChildThatReforksAtOnce", std::string("\"") + REFORKER + "\" 0 &\nsleep 0.1\n", "", 2, 0ms, 2000ms,
+     false},
+    {"LeavesFourChildrenThatReforkAtOnce",
+     std::string("for i in 1 2 3 4; do \"") + REFORKER + "\" 0 & done\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
+    {"LeavesAChildThatReforksAtOnceInAGroupOfItsOwn",
+     std::string("\"") + REFORKER + "\" 0 group &\nsleep 0.1\n", "", 2, 0ms, 2000ms, false},
     {"LeavesADaemonInASessionOfItsOwn", "setsid sleep 30 &\necho $! > \"$0.left\"\nsleep 0.1\n", "", 0, 0ms, 800ms,
      true},
 };
@@ -384,6 +394,36 @@ INSTANTIATE_TEST_SUITE_P(Signals, RunnerEndSignalDeathTest,
                                            SIGRTMIN + 2, SIGRTMAX),
                          signal_name);
 
+using RunnerStopDeathTest = RunnerTest;
+
+// SIGTERM to the program while its tool, deaf to SIGINT and SIGTERM, has
+// left a process that re-forks at once and is as deaf, in a process group of
+// its own, which the tool's break does not reach: the program ends by
+// the signal within one break sequence, the tool and what it left included,
+// and nothing of the tool's session is left.
+TEST_F(RunnerStopDeathTest, SigtermEndsTheProgramWithinOneBreakSequence)
+{
+    constexpr std::chrono::milliseconds step{1000};
+    runner_.watch.step_delay = step;
+    write_tool("Kestrilon", std::string("trap '' INT TERM\necho $$ > \"$0.group\"\n\"") + REFORKER
+                                + "\" 0 group &\necho ready\nwhile :; do sleep 0.1; done\n");
+    console_.trigger = "ready";
+    console_.signal_on_trigger = SIGTERM;
+    const auto start = Clock::now();
+    EXPECT_EXIT(run("Kestrilon" + CON), ::testing::KilledBySignal(SIGTERM), "");
+    const auto taken = Clock::now() - start;
+    // The sequence's last step begins two steps on; beyond its three steps,
+    // the time a loaded machine takes to start the tool and to end. A second
+    // sequence for what the tool left, after the first, would take four.
+    EXPECT_GE(taken, (BREAK_STEPS - 1) * step);
+    EXPECT_LT(taken, BREAK_STEPS * step + 500ms);
+    const pid_t session = static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.group")));
+    EXPECT_EQ(live_members(session), 0);
+    kill(-session, SIGKILL);   // should anything have been left running
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
 // A tool that stops itself is said to be stopped, and a break continues it,
 // so that its SIGINT arrives at once.
 TEST_F(RunnerTest, AStoppedToolIsSaidAndABreakEndsIt)
@@ -402,5 +442,50 @@ TEST_F(RunnerTest, AStoppedToolIsSaidAndABreakEndsIt)
     EXPECT_EQ(read_file(err), "KestrilonGUI: Kestrilon: stopped by signal 19 (Stopped (signal)); a break (Ctrl-C) or "
                               "closing its console ends it\n");
 }
+
+}  // namespace
+
+namespace {
+
+// Whether `pid` has ended: no such process, or one that has ended and waits
+// for its parent (the test, should the orphans' reaper be the test's process).
+bool process_ended(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) {
+        return true;
+    }
+    const std::size_t name_end = text.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < text.size()
+           && (text[name_end + 2] == 'Z' || text[name_end + 2] == 'X');
+}
+
+class RunnerFaultDeathTest : public RunnerTest, public ::testing::WithParamInterface<int> {};
+
+// A program that dies by a fault or by SIGKILL has no time to stop its tool,
+// and the tool ignores the hang-up of its terminal: it dies with the program.
+TEST_P(RunnerFaultDeathTest, TheToolDiesWithTheProgram)
+{
+    const int signal = GetParam();
+    write_tool("Kestrilon", "trap '' HUP\necho $$ > \"$0.pid\"\necho ready\nexec sleep 30\n");
+    console_.trigger = "ready";
+    console_.signal_on_trigger = signal;
+#if defined(__SANITIZE_ADDRESS__)
+    // The address checks take a fault for one of theirs and end the process with their report.
+    const auto died = [signal](int status) {
+        return signal == SIGSEGV ? status != 0 : WIFSIGNALED(status) && WTERMSIG(status) == signal;
+    };
+#else
+    const auto died = ::testing::KilledBySignal(signal);
+#endif
+    EXPECT_EXIT(run("Kestrilon" + CON), died, "");
+    const pid_t pid = static_cast<pid_t>(std::stol(read_file(folder_ + "/Kestrilon.pid")));
+    EXPECT_TRUE(wait_until([&] { return process_ended(pid); }, 2s)) << "the tool outlived the program";
+    kill(pid, SIGKILL);   // should it have been left running
+    waitpid(pid, nullptr, 0);   // a child of the test's process, should that be the orphans' reaper
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RunnerFaultDeathTest, ::testing::Values(SIGSEGV, SIGKILL), signal_name);
 
 }  // namespace
