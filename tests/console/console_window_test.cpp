@@ -409,7 +409,7 @@ TEST_F(ConsoleWindowTest, TheChooserRefusesAPathItCannotHold)
     path += std::string(4217 - path.size(), 'f');
     ASSERT_EQ(path.size(), 4217u);
     bool chooser_seen = false;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -1045,7 +1045,7 @@ TEST_F(ConsoleWindowTest, ALargePasteReachesAToolThatReadsItsTerminal)
         const auto idle = [] { std::this_thread::sleep_for(10ms); };
         std::string sent;
         std::string text;
-        std::thread user([&] {
+        UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
             User person;
             ASSERT_TRUE(person.connected());
             const Window window = person.find_window("KestrilonGUI");
@@ -1089,7 +1089,7 @@ TEST_F(ConsoleWindowTest, APasteTheToolDoesNotReadIsSaid)
     write_tool("stty -icanon </dev/tty\necho ready\nwhile [ ! -e \"" + go + "\" ]; do sleep 0.05; done\nexit 3\n");
     std::string sent;
     std::string echoed;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
