@@ -106,8 +106,9 @@ constexpr std::size_t MOST_SEPARATORS = 15;
 constexpr std::size_t LONGEST_SEQUENCE = 128;
 // A count past this is more than any screen holds.
 constexpr long MOST_REPEATS = 65535;
-// From this character on one may take two cells: it repeats at most half a
-// screen's cells.
+// The UTF-8 lead byte of U+1000: from there on (the first wide characters
+// are at U+1100) a character may take two cells, and repeats at most half
+// a screen's cells.
 constexpr unsigned char FIRST_POSSIBLY_WIDE_LEAD = 0xE1;
 
 // libvterm 0.1.4 restores the cursor that ESC 7 saved (ESC 8) where it was
