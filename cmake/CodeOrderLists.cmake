@@ -47,6 +47,7 @@ set(fltk_part_first_code.ld_hot
   host/access/bus_discovery.cpp
   host/access/status_watch.cpp
   host/console/console_handler_library.cpp
+  host/intuisup/gadget_kinds.cpp
   host/intuisup/gadgets.cpp
   host/intuisup/intuisup_library.cpp
   host/intuisup/labels.cpp

@@ -5,8 +5,10 @@
 
 #include "host/console/console_view.h"
 #include "host/console/console_window.h"
+#include "host/intuisup/gadget_kinds.h"
 #include "host/intuisup/gadgets.h"
 #include "host/intuisup/records.h"
+#include "host/intuisup/text_widget.h"
 #include "host/intuisup/widgets.h"
 
 namespace {
@@ -18,7 +20,7 @@ std::string key_binding(const Gadget& gadget)
 
 Fl_Input* field_of(const Gadget* gadget)
 {
-    return gadget != nullptr && gadget->kind == KIND_TEXT ? static_cast<Fl_Input*>(gadget->widget) : nullptr;
+    return gadget != nullptr ? field_of(*gadget) : nullptr;
 }
 
 // Character offsets into byte offsets of the UTF-8 `text`.
@@ -48,13 +50,7 @@ std::vector<ActionInfo> node_actions(const AccessWorld& world, const Node& node)
     if (node.kind == NodeKind::ENTRY) {
         return {{"select", "Choose this entry", ""}};
     }
-    switch (gadget->kind) {
-    case KIND_BUTTON: return {{"press", "Press the button", key_binding(*gadget)}};
-    case KIND_CHECKBOX: return {{"toggle", "Tick or clear the check box", key_binding(*gadget)}};
-    case KIND_CHOICE: return {{"next", "Choose the next entry", key_binding(*gadget)}};
-    case KIND_TEXT: return {{"activate", "Put the keyboard focus in the field", key_binding(*gadget)}};
-    default: return {};
-    }
+    return {{gadget->ops->action, gadget->ops->action_description, key_binding(*gadget)}};
 }
 
 bool do_action(const AccessWorld& world, const Node& node)
@@ -72,10 +68,11 @@ bool do_action(const AccessWorld& world, const Node& node)
 std::int32_t chosen_entry(const AccessWorld& world, const Node& node)
 {
     const Gadget* gadget = node_gadget(world, node);
-    if (node.kind != NodeKind::GADGET || gadget == nullptr || gadget->kind != KIND_CHOICE) {
+    const ChoiceWidget* choice = gadget != nullptr ? choice_of(*gadget) : nullptr;
+    if (node.kind != NodeKind::GADGET || choice == nullptr) {
         return -1;
     }
-    return static_cast<std::int32_t>(static_cast<const ChoiceWidget*>(gadget->widget)->chosen());
+    return static_cast<std::int32_t>(choice->chosen());
 }
 
 bool grab_focus(const AccessWorld& world, const Node& node)

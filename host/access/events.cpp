@@ -1,7 +1,5 @@
 #include "host/access/events.h"
 
-#include <FL/Fl_Input.H>
-
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -9,7 +7,9 @@
 #include "host/access/message_io.h"
 #include "host/access/text_reading.h"
 #include "host/console/console_window.h"
+#include "host/intuisup/gadget_kinds.h"
 #include "host/intuisup/records.h"
+#include "host/intuisup/text_widget.h"
 #include "host/intuisup/widgets.h"
 
 namespace {
@@ -131,11 +131,13 @@ GadgetSeen look_at(const AccessWorld& world, std::size_t row)
     GadgetSeen seen;
     seen.states = node_states(world, node);
     const Gadget* gadget = node_gadget(world, node);
-    if (gadget != nullptr && gadget->kind == KIND_CHOICE) {
-        seen.chosen = static_cast<const ChoiceWidget*>(gadget->widget)->chosen();
+    if (gadget == nullptr) {
+        return seen;
     }
-    if (gadget != nullptr && gadget->kind == KIND_TEXT) {
-        const auto* input = static_cast<const Fl_Input*>(gadget->widget);
+    if (const ChoiceWidget* choice = choice_of(*gadget)) {
+        seen.chosen = choice->chosen();
+    }
+    if (const Fl_Input* input = field_of(*gadget)) {
         seen.text = decode_text(input->value());
         seen.caret = static_cast<std::int32_t>(
             decode_text(std::string(input->value(), static_cast<std::size_t>(input->position()))).size());

@@ -9,7 +9,9 @@
 
 #include "host/console/console_view.h"
 #include "host/console/console_window.h"
+#include "host/intuisup/gadget_kinds.h"
 #include "host/intuisup/records.h"
+#include "host/intuisup/text_widget.h"
 #include "host/intuisup/widgets.h"
 
 namespace {
@@ -34,8 +36,12 @@ const ConsoleSlot* slot_of(const AccessWorld& world, std::uint32_t number)
 
 const ChoiceWidget* choice_of(const Gadget* gadget)
 {
-    return gadget != nullptr && gadget->kind == KIND_CHOICE ? static_cast<const ChoiceWidget*>(gadget->widget)
-                                                            : nullptr;
+    return gadget != nullptr ? choice_of(*gadget) : nullptr;
+}
+
+bool is_field(const Gadget* gadget)
+{
+    return gadget != nullptr && field_of(*gadget) != nullptr;
 }
 
 // The number that follows `prefix` at the start of `text`, and where it ends.
@@ -266,13 +272,7 @@ std::uint32_t node_role(const AccessWorld& world, const Node& node)
     case NodeKind::GADGET: break;
     }
     const Gadget* gadget = node_gadget(world, node);
-    switch (gadget != nullptr ? gadget->kind : KIND_END) {
-    case KIND_BUTTON: return ROLE_PUSH_BUTTON;
-    case KIND_CHECKBOX: return ROLE_CHECK_BOX;
-    case KIND_CHOICE: return ROLE_LIST;
-    case KIND_TEXT: return ROLE_ENTRY;
-    default: return ROLE_LABEL;
-    }
+    return gadget != nullptr ? gadget->ops->role : ROLE_LABEL;
 }
 
 const char* role_name(std::uint32_t role)
@@ -329,7 +329,7 @@ std::string node_description(const AccessWorld& world, const Node& node)
         }
         return text;
     }
-    if (gadget != nullptr && gadget->kind == KIND_TEXT) {
+    if (is_field(gadget)) {
         return "Text of up to " + std::to_string(gadget->limit) + " characters";
     }
     return "";
@@ -374,11 +374,11 @@ States node_states(const AccessWorld& world, const Node& node)
     }
     states |= widget->active_r() ? state_bit(STATE_FOCUSABLE) : 0;
     states |= Fl::focus() == widget ? state_bit(STATE_FOCUSED) : 0;
-    if (gadget->kind == KIND_CHECKBOX) {
+    if (const CheckboxWidget* box = checkbox_of(*gadget)) {
         states |= state_bit(STATE_CHECKABLE);
-        states |= static_cast<const Fl_Button*>(widget)->value() != 0 ? state_bit(STATE_CHECKED) : 0;
+        states |= box->value() != 0 ? state_bit(STATE_CHECKED) : 0;
     }
-    if (gadget->kind == KIND_TEXT) {
+    if (is_field(gadget)) {
         states |= state_bit(STATE_SINGLE_LINE) | state_bit(STATE_SELECTABLE_TEXT);
         states |= widget->active_r() ? state_bit(STATE_EDITABLE) : 0;
     }
@@ -400,7 +400,7 @@ std::vector<const char*> node_interfaces(const AccessWorld& world, const Node& n
     if (node.kind == NodeKind::GADGET && choice_of(gadget) != nullptr) {
         names.push_back("org.a11y.atspi.Selection");
     }
-    const bool field = node.kind == NodeKind::GADGET && gadget != nullptr && gadget->kind == KIND_TEXT;
+    const bool field = node.kind == NodeKind::GADGET && is_field(gadget);
     if (node.kind == NodeKind::TERMINAL || field) {
         names.push_back("org.a11y.atspi.Text");
     }

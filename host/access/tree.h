@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host/access/roles.h"
+
 struct ConsoleWindow;
 struct Gadget;
 struct HostWindow;
@@ -35,19 +37,7 @@ struct AccessWorld {
     std::vector<ConsoleSlot> consoles;
 };
 
-// The role numbers and state bits of AT-SPI2 that the objects use.
-enum Role : std::uint32_t {
-    ROLE_CHECK_BOX = 7,
-    ROLE_FRAME = 23,
-    ROLE_LABEL = 29,
-    ROLE_LIST = 31,
-    ROLE_LIST_ITEM = 32,
-    ROLE_PUSH_BUTTON = 43,
-    ROLE_TERMINAL = 60,
-    ROLE_APPLICATION = 75,
-    ROLE_ENTRY = 79,
-};
-
+// The state bits of AT-SPI2 that the objects use.
 enum State : unsigned {
     STATE_ACTIVE = 1,
     STATE_BUSY = 3,

@@ -79,11 +79,21 @@ void activate_once_mapped(Display* display, Window window)
     }
 }
 
+// The events FLTK makes from the X event it is handling, of the kinds
+// followed here. FLTK's record of the X event stays set after it, into a
+// stack frame that is gone, and other events come with it so: the motion
+// it sends once the queue is read, for one.
+bool made_from_x_event(int event)
+{
+    return event == FL_KEYDOWN || event == FL_PUSH || event == FL_MOUSEWHEEL || event == FL_FOCUS ||
+           event == FL_UNFOCUS || event == FL_SHOW;
+}
+
 // Every event FLTK hands to a window comes here first. FLTK's record of the
 // X event is only looked at when it is the one this event was made from.
 int dispatch(int event, Fl_Window* window)
 {
-    const XEvent* x = fl_xevent;
+    const XEvent* x = made_from_x_event(event) ? fl_xevent : nullptr;
     if (x != nullptr && window != nullptr && x->xany.window == fl_xid(window)) {
         if (x->type == KeyPress && event == FL_KEYDOWN) {
             note_input(fl_display, *window, x->xkey.time);

@@ -4,92 +4,12 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
-#include <cstring>
-
 #include "host/intuisup/latin1.h"
-#include "host/intuisup/messages.h"
-#include "host/fltk/scale.h"
+#include "host/intuisup/gadget_kinds.h"
 #include "host/intuisup/text_widget.h"
 #include "host/intuisup/widgets.h"
 
 namespace {
-
-// A choice list is 10 pixels high per entry plus 7: its entries start after a
-// margin of 3 and leave 4 below the last.
-constexpr int ENTRY_HEIGHT = 10;
-constexpr int ENTRY_MARGIN = 3;
-// Between a choice list's caption and the list.
-constexpr int CAPTION_GAP = 2;
-
-// Copies the program's ISO-8859-1 text into the field's buffer and shows it.
-void set_field_text(Gadget& gadget, const char* text)
-{
-    const std::size_t length = text != nullptr ? strnlen(text, gadget.limit) : 0;
-    if (length > 0) {
-        std::memcpy(gadget.text.get(), text, length);
-    }
-    gadget.text[length] = '\0';
-    static_cast<Fl_Input*>(gadget.widget)->value(latin1_to_utf8(gadget.text.get()).c_str());
-    gadget.edited = false;
-}
-
-ScaledRect rect_of(const GadgetDef& row)
-{
-    return scaled_rect(row.left, row.top, row.width, row.height);
-}
-
-void build_button(Gadget& gadget, const GadgetDef& row)
-{
-    const ScaledRect r = rect_of(row);
-    gadget.widget = new ButtonWidget(gadget, r.x, r.y, r.w, r.h);
-}
-
-void build_checkbox(Gadget& gadget, const GadgetDef& row)
-{
-    const ScaledRect r = rect_of(row);
-    auto* box = new CheckboxWidget(gadget, r.x, r.y, r.w, r.h);
-    box->value(row.first != 0 ? 1 : 0);
-    gadget.widget = box;
-}
-
-void build_choice(Gadget& gadget, const GadgetDef& row)
-{
-    const ScaledRect r = rect_of(row);
-    auto* choice = new ChoiceWidget(gadget, static_cast<const char* const*>(row.third), r.x, r.y, r.w, r.h,
-                                    ENTRY_MARGIN, ENTRY_HEIGHT);
-    choice->choose(row.second);
-    gadget.widget = choice;
-    const int h = label_height(gadget.font);
-    gadget.caption = new CaptionWidget(gadget, r.x, r.y - h - scaled(CAPTION_GAP),
-                                       label_width(gadget.label, gadget.font), h);
-}
-
-void build_text(Gadget& gadget, const GadgetDef& row)
-{
-    const ScaledRect r = rect_of(row);
-    gadget.limit = row.first;
-    gadget.text = std::make_unique<char[]>(gadget.limit + 1);
-    gadget.widget = new TextWidget(gadget, report_text, r.x, r.y, r.w, r.h);
-    set_field_text(gadget, static_cast<const char*>(row.third));
-    const int w = label_width(gadget.label, gadget.font);
-    gadget.caption = new CaptionWidget(gadget, r.x - scaled(LABEL_GAP) - w, r.y, w, r.h);
-}
-
-bool build_gadget(Gadget& gadget, const GadgetDef& row)
-{
-    switch (row.kind) {
-    case KIND_BUTTON: build_button(gadget, row); return true;
-    case KIND_CHECKBOX: build_checkbox(gadget, row); return true;
-    case KIND_CHOICE: build_choice(gadget, row); return true;
-    case KIND_TEXT: build_text(gadget, row); return true;
-    default: return false;
-    }
-}
-
-ChoiceWidget& choice_of(Gadget& gadget)
-{
-    return *static_cast<ChoiceWidget*>(gadget.widget);
-}
 
 // A field's text is valid UTF-8: its characters are its bytes that begin one.
 std::size_t characters_in(const std::string& text)
@@ -108,14 +28,6 @@ bool takes_clicks(const Gadget& gadget)
     return window != nullptr && !window->busy && gadget.widget->active_r();
 }
 
-// Takes the keyboard focus as a click would; a text field that had it reports first.
-void focus(Fl_Widget* widget)
-{
-    if (!widget->take_focus()) {
-        Fl::focus(widget);
-    }
-}
-
 }  // namespace
 
 GadgetList* build_gadget_list(const GadgetDef* table, const ToolkitState& state)
@@ -127,13 +39,14 @@ GadgetList* build_gadget_list(const GadgetDef* table, const ToolkitState& state)
     bool built = true;
     for (const GadgetDef* row = table; built && row->kind != KIND_END; ++row) {
         auto gadget = std::make_unique<Gadget>();
-        gadget->kind = static_cast<GadgetKind>(row->kind);
+        gadget->ops = gadget_kind_ops(row->kind);
         gadget->id = static_cast<std::uint16_t>(row - table);
         gadget->label = parse_label(row->label);
         gadget->font = host_font(row->font);
         gadget->list = list;
-        built = build_gadget(*gadget, *row);
+        built = gadget->ops != nullptr;
         if (built) {
+            gadget->ops->build(*gadget, *row);
             gadget->widget->callback(gadget_callback, gadget.get());
         }
         list->gadgets.push_back(std::move(gadget));
@@ -209,66 +122,17 @@ void change_gadget(GadgetList& list, std::uint32_t id, std::uint32_t mask, std::
             }
         }
     }
-    if (value2 != LEAVE_UNCHANGED) {
-        if (gadget.kind == KIND_CHECKBOX) {
-            static_cast<Fl_Button*>(gadget.widget)->value(value2 != 0 ? 1 : 0);
-        } else if (gadget.kind == KIND_CHOICE) {
-            choice_of(gadget).choose(value2);
-        }
-    }
-    if (gadget.kind == KIND_TEXT && reinterpret_cast<Register>(text) != LEAVE_UNCHANGED) {
-        set_field_text(gadget, text);
-    }
+    gadget.ops->change(gadget, value2, text);
     gadget.widget->redraw();
     if (gadget.caption != nullptr) {
         gadget.caption->redraw();
     }
 }
 
-void send_gadget_message(Gadget& gadget, Register value)
-{
-    if (gadget.list->window != nullptr) {
-        queue_message(gadget.list->window->message_port, CLASS_GADGET, gadget.id, value);
-    }
-}
-
-void report_text(Gadget& gadget)
-{
-    utf8_to_latin1(static_cast<Fl_Input*>(gadget.widget)->value(), gadget.text.get(), gadget.limit + 1);
-    gadget.edited = false;
-    send_gadget_message(gadget, reinterpret_cast<Register>(gadget.text.get()));
-}
-
-void gadget_callback(Fl_Widget* widget, void* data)
+void gadget_callback(Fl_Widget*, void* data)
 {
     Gadget& gadget = *static_cast<Gadget*>(data);
-    switch (gadget.kind) {
-    case KIND_BUTTON:
-        send_gadget_message(gadget, 0);
-        break;
-    case KIND_CHECKBOX:
-        send_gadget_message(gadget, static_cast<Fl_Button*>(widget)->value() != 0 ? 1 : 0);
-        break;
-    case KIND_CHOICE:
-        send_gadget_message(gadget, choice_of(gadget).chosen());
-        break;
-    case KIND_TEXT: {
-        // A change: keep it to what the field may hold.
-        auto* input = static_cast<Fl_Input*>(widget);
-        const FieldText kept = keep_field_text(input->value(), static_cast<std::size_t>(input->position()),
-                                               gadget.limit);
-        if (kept.text != input->value()) {
-            // Refused input is felt: the usual beep, as for a full field.
-            fl_beep();
-            input->value(kept.text.c_str());
-            input->position(static_cast<int>(kept.cursor));
-        }
-        gadget.edited = true;
-        break;
-    }
-    default:
-        break;
-    }
+    gadget.ops->changed(gadget);
 }
 
 bool use_shortcut(GadgetList& list, char letter, bool alt, bool shift)
@@ -286,40 +150,7 @@ bool use_shortcut(GadgetList& list, char letter, bool alt, bool shift)
 
 bool use_gadget(Gadget& gadget, bool shift)
 {
-    if (!takes_clicks(gadget)) {
-        return false;
-    }
-    switch (gadget.kind) {
-    case KIND_BUTTON:
-        focus(gadget.widget);
-        gadget_callback(gadget.widget, &gadget);
-        break;
-    case KIND_CHECKBOX: {
-        auto* box = static_cast<Fl_Button*>(gadget.widget);
-        focus(box);
-        box->value(box->value() != 0 ? 0 : 1);
-        gadget_callback(box, &gadget);
-        break;
-    }
-    case KIND_CHOICE: {
-        ChoiceWidget& choice = choice_of(gadget);
-        const std::size_t count = choice.count();
-        if (count == 0) {
-            return false;
-        }
-        const std::size_t now = choice.chosen();
-        focus(&choice);
-        choice.choose(shift ? (now + count - 1) % count : (now + 1) % count);
-        gadget_callback(&choice, &gadget);
-        break;
-    }
-    case KIND_TEXT: {
-        auto* input = static_cast<Fl_Input*>(gadget.widget);
-        focus(input);
-        input->position(input->size());
-        break;
-    }
-    default:
+    if (!takes_clicks(gadget) || !gadget.ops->use(gadget, shift)) {
         return false;
     }
     gadget.widget->redraw();
@@ -328,24 +159,27 @@ bool use_gadget(Gadget& gadget, bool shift)
 
 bool choose_gadget_entry(Gadget& gadget, std::size_t entry)
 {
-    if (gadget.kind != KIND_CHOICE || !takes_clicks(gadget) || entry >= choice_of(gadget).count()) {
+    ChoiceWidget* choice = choice_of(gadget);
+    if (choice == nullptr || !takes_clicks(gadget) || entry >= choice->count()) {
         return false;
     }
-    ChoiceWidget& choice = choice_of(gadget);
     // As a click: the focus comes along, and the entry is reported even when chosen already.
     if (Fl::visible_focus()) {
-        choice.take_focus();
+        choice->take_focus();
     }
-    choice.choose(entry);
-    gadget_callback(&choice, &gadget);
+    choice->choose(entry);
+    gadget.ops->changed(gadget);
     return true;
 }
 
 bool replace_field_text(Gadget& gadget, std::size_t start, std::size_t end, const std::string& text)
 {
-    auto* input = static_cast<Fl_Input*>(gadget.widget);
+    TextWidget* input = field_of(gadget);
+    if (input == nullptr) {
+        return false;
+    }
     const std::string shown = input->value();
-    if (gadget.kind != KIND_TEXT || start > end || end > shown.size()) {
+    if (start > end || end > shown.size()) {
         return false;
     }
     const std::size_t held = characters_in(shown) - characters_in(shown.substr(start, end - start));
@@ -379,7 +213,7 @@ bool move_focus(GadgetList& list, bool backwards)
         }
         Fl_Widget* widget = list.gadgets[at]->widget;
         if (widget->active_r() && widget->visible_r()) {
-            focus(widget);
+            focus_as_click(widget);
             return true;
         }
     }

@@ -21,10 +21,6 @@ void hide_gadget_list(GadgetList& list);
 void change_gadget(GadgetList& list, std::uint32_t id, std::uint32_t mask, std::uint32_t bits,
                    std::uint32_t value2, const char* text);
 
-// Queues the gadget's CLASS_GADGET message at its window's port.
-void send_gadget_message(Gadget& gadget, Register value);
-// A text field converts its text into its own buffer and sends the buffer's address.
-void report_text(Gadget& gadget);
 // The callback of every gadget widget; its user data is the Gadget.
 void gadget_callback(Fl_Widget* widget, void* gadget);
 

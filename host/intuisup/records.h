@@ -16,6 +16,7 @@
 class Fl_Widget;
 class Fl_Double_Window;
 class CaptionWidget;
+struct GadgetKindOps;
 struct GadgetList;
 struct ToolkitState;
 
@@ -39,7 +40,7 @@ struct HostWindow : ToolkitWindow {
 };
 
 struct Gadget {
-    GadgetKind kind = KIND_END;
+    const GadgetKindOps* ops = nullptr;   // what its kind does (gadget_kinds.h)
     std::uint16_t id = 0;             // the row number: the code of its messages
     ShortcutLabel label;
     HostFont font{};

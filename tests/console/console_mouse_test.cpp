@@ -24,6 +24,7 @@
 #include "host/dos/command_runner.h"
 #include "tests/support/processes.h"
 #include "tests/support/tools.h"
+#include "tests/support/user_thread.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
@@ -356,7 +357,7 @@ TEST_F(ConsoleMouseTest, TellsAToolOfTheMouseAsXtermDoes)
     std::vector<std::string> from_xterm;
     Grid grid;
     Grid xterm_grid;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         Person person;
         ASSERT_TRUE(person.connected());
         const Window console = person.find("KestrilonGUI");
@@ -398,7 +399,7 @@ TEST_F(ConsoleMouseTest, VimMovesItsCursorToAClick)
     write_file(text, "line one\nline two\nline three\n");
     const std::string size = folder("size");
     write_tool(RECORDER + " " + size + " size\nvim.tiny -u NONE -i NONE -N --cmd 'set mouse=a' " + text + " </dev/tty\n");
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         Person person;
         ASSERT_TRUE(person.connected());
         const Window console = person.find("KestrilonGUI");
@@ -452,7 +453,7 @@ TEST_F(ConsoleMouseTest, ClicksSelectWordsLinesAndWrappedLines)
     std::vector<std::string> got;
     std::string quick;
     std::string copied;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         Person person;
         ASSERT_TRUE(person.connected());
         const Window console = person.find("KestrilonGUI");
@@ -519,7 +520,7 @@ TEST_F(ConsoleMouseTest, TheWheelScrollsBackUnlessAToolAsksForTheMouse)
     std::string asked;
     std::string told;
     Grid grid;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         Person person;
         ASSERT_TRUE(person.connected());
         const Window console = person.find("KestrilonGUI");

@@ -29,6 +29,7 @@
 #include "tests/support/incr_sender.h"
 #include "tests/support/owner_process.h"
 #include "tests/support/tools.h"
+#include "tests/support/user_thread.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/x_windows.h"
 #include "tests/support/xvfb.h"
@@ -267,7 +268,7 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
     std::string window_class;
     std::vector<unsigned long> icon;
     std::string text;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -318,7 +319,7 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
     bool menu_seen = false;
     bool chooser_seen = false;
     std::string copied;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -408,7 +409,7 @@ TEST_F(ConsoleWindowTest, TheChooserRefusesAPathItCannotHold)
     path += std::string(4217 - path.size(), 'f');
     ASSERT_EQ(path.size(), 4217u);
     bool chooser_seen = false;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -455,7 +456,7 @@ TEST_F(ConsoleWindowTest, AToolThatEndsWellClosesItsConsole)
 {
     write_tool("echo done\nsleep 0.5\n");
     bool appeared = false;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         appeared = person.connected() && person.find_window("KestrilonGUI") != 0;
     });
@@ -516,7 +517,7 @@ TEST_F(ConsoleWindowTest, TheUserStopsTheToolFromItsConsole)
         std::string text;
         Clock::time_point acted_at;
         Clock::duration taken{};
-        std::thread user([&] {
+        UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
             User person;
             ASSERT_TRUE(person.connected());
             const Window window = person.find_window("KestrilonGUI");
@@ -578,7 +579,7 @@ TEST_F(ConsoleWindowTest, ALineTypedIntoTheConsoleIsReadFromTheTerminal)
                "printf '%300s\\n' '' | tr ' ' x\n"
                "exit 3\n");
     std::string text;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -640,7 +641,7 @@ TEST_F(ConsoleWindowTest, FullScreenProgramsDrawAndQuit)
         std::string running;
         std::string paged;
         std::string text;
-        std::thread user([&] {
+        UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
             User person;
             ASSERT_TRUE(person.connected());
             const Window window = person.find_window("KestrilonGUI");
@@ -706,7 +707,7 @@ TEST_F(ConsoleWindowTest, DrawsColoursAndCharactersTheFontLacks)
     std::vector<InkBand> bands;
     long differing = 0;
     long cjk_ink = 0;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -778,7 +779,7 @@ TEST_F(ConsoleWindowTest, DrawsBoldConcealedBlinkingAndAReverseScreenAsXterm)
     long differing = -1;
     bool blink_shown = false;
     bool blink_hidden = false;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -851,7 +852,7 @@ TEST_F(ConsoleWindowTest, EachStyleIsDrawnInAFaceOfItsOwn)
     constexpr int STYLE_COUNT = 4;
     long differing[STYLE_COUNT][STYLE_COUNT] = {};
     std::size_t band_count = 0;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -904,7 +905,7 @@ TEST_F(ConsoleWindowTest, AResizedConsoleTellsTheToolItsNewSize)
                "i=0; while [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n");
     std::string before;
     std::string after;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -948,7 +949,7 @@ TEST_F(ConsoleWindowTest, RepeatsInsertModeAndAShorterConsoleLeaveItRunning)
                "printf 'ydone\\r\\n'\n"
                "exit 2\n");
     std::string text;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -983,7 +984,7 @@ TEST_F(ConsoleWindowTest, PastedTextReachesTheTerminal)
     ASSERT_EQ(clipboard.next_line(idle, 5s), "ready");
     ASSERT_EQ(primary.next_line(idle, 5s), "ready");
     std::string text;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -1045,7 +1046,7 @@ TEST_F(ConsoleWindowTest, ALargePasteReachesAToolThatReadsItsTerminal)
         const auto idle = [] { std::this_thread::sleep_for(10ms); };
         std::string sent;
         std::string text;
-        std::thread user([&] {
+        UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
             User person;
             ASSERT_TRUE(person.connected());
             const Window window = person.find_window("KestrilonGUI");
@@ -1089,7 +1090,7 @@ TEST_F(ConsoleWindowTest, APasteTheToolDoesNotReadIsSaid)
     write_tool("stty -icanon </dev/tty\necho ready\nwhile [ ! -e \"" + go + "\" ]; do sleep 0.05; done\nexit 3\n");
     std::string sent;
     std::string echoed;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const Window window = person.find_window("KestrilonGUI");
@@ -1140,15 +1141,18 @@ TEST_F(ConsoleWindowTest, TheFailureSummaryOpensAtItsTop)
     std::string text;
     long blue = 0;
     long red = 0;
-    std::thread user([&] {
+    UserThread user(XvfbSuite::server->display(), "KestrilonGUI", [&] {
         User person;
         ASSERT_TRUE(person.connected());
         const auto end = Clock::now() + 20s;
-        Window window = 0;
         while (text.rfind("KestrilonGUI: 3 of 3 lines failed", 0) != 0 && Clock::now() < end) {
-            window = person.find_window("KestrilonGUI");
-            text = window != 0 ? person.copy_all(window) : "";
+            const Window seen = person.find_window("KestrilonGUI");
+            text = seen != 0 ? person.copy_all(seen) : "";
         }
+        // The keys go to the focused window: the copy may have been aimed at
+        // the last line's console, which closes as the summary opens. The one
+        // shown once the summary's text was read is the summary.
+        const Window window = person.find_window("KestrilonGUI");
         ASSERT_NE(window, 0u);
         XImage* image = person.picture(window, 600, 12);
         ASSERT_NE(image, nullptr);

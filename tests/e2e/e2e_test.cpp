@@ -149,8 +149,8 @@ protected:
     {
         const Window window = find_window("Kestrilon GUI");
         EXPECT_NE(window, 0u) << "the main window did not appear";
-        // Give the toolkit a moment to draw and take input once mapped.
-        std::this_thread::sleep_for(200ms);
+        // It maps with its first frame drawn; keys reach it once it has the focus.
+        wait_until([&] { return focus_within(display_, window); });
         return window;
     }
 
@@ -165,6 +165,24 @@ protected:
     }
 
     void request_close(Window window) { send_close_request(display_, window); }
+
+    // Opens the console's menu with a right click, once it is shown.
+    void open_console_menu(Window console)
+    {
+        const std::vector<Window> before = viewable_top_levels(display_);
+        click(console, 100, 60, 3);
+        wait_for_new_top_level(display_, before);
+    }
+
+    // The dialog titled `title`, once it takes keys. A modal dialog takes
+    // them in any of the program's windows and shows no sign of when it
+    // starts to; so a little time, after it is mapped, is all there is to wait on.
+    Window ready_dialog(const std::string& title)
+    {
+        const Window dialog = find_window(title, 5s);
+        std::this_thread::sleep_for(300ms);
+        return dialog;
+    }
 
     std::vector<Args> recorded() const { return read_recorded_argv(record_); }
 
@@ -279,6 +297,7 @@ TEST_F(EndToEnd, APasteOfAnySizeGivesTheDirectoryItsFirstCharacters)
         {"STRING by Ctrl+V", "CLIPBOARD", "string", "caf\xE9 \xFF", "ctrl+v", "caf\u00E9 \u00FF"},
         {"STRING by a middle click", "PRIMARY", "string", "\xE9t\xE9", "middle", "\u00E9t\u00E9"},
     };
+    // The step between looks at what the owner has said.
     const auto wait_a_little = [] { std::this_thread::sleep_for(10ms); };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,9 +372,11 @@ TEST_F(EndToEnd, AnotherClientsVanishedWindowEndsNothing)
         XFlush(display_);
         for (const char* message : {"XdndEnter", "XdndPosition", "XdndDrop"}) {
             send_xdnd(display_, window, message, vanished_window(display_));
+            // The messages come apart, as in a drag; the program answers none that could be waited on.
             std::this_thread::sleep_for(100ms);
         }
     }
+    // That the program does not end: nothing to wait on but time.
     std::this_thread::sleep_for(500ms);
     int status = 0;
     XSetErrorHandler(before);
@@ -383,15 +404,13 @@ TEST_F(EndToEnd, AnEndlessPasteIsCutOffAndTheNextOneWorks)
     start_program();
     main_window();
     keys("alt+d ctrl+a BackSpace");
+    // The step between looks at what the owner has said.
     const auto wait_a_little = [] { std::this_thread::sleep_for(10ms); };
     OwnerProcess endless;
     ASSERT_TRUE(endless.start(SELECTION_OWNER, {"CLIPBOARD", "endless", "65536"}));
     ASSERT_EQ(endless.next_line(wait_a_little, 5s), "ready");
     keys("ctrl+v");
-    const auto end = std::chrono::steady_clock::now() + 15s;
-    while (said().find("is not read") == std::string::npos && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(50ms);
-    }
+    wait_until([&] { return said().find("is not read") != std::string::npos; }, 15s);
     EXPECT_NE(said().find("KestrilonGUI: the rest of the clipboard is not read: its owner sent more than 64 MiB\n"),
               std::string::npos)
         << said();
@@ -610,11 +629,9 @@ TEST_F(CleanHome, TheSaveChooserWritesOnlyTheChosenFile)
     ASSERT_NE(console, 0u) << "the failed line's console did not stay";
     for (const char* answer : {"Escape", "Return"}) {
         SCOPED_TRACE(answer);
-        click(console, 100, 60, 3);
-        std::this_thread::sleep_for(300ms);
+        open_console_menu(console);
         click(console, 120, 60 + 10 + 2 * 20);   // "Save output as..."
-        ASSERT_NE(find_window("Save output as", 5s), 0u);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_NE(ready_dialog("Save output as"), 0u);
         keys(answer);
         EXPECT_TRUE(wait_until([&] { return find_window("Save output as", 0ms) == 0; }, 5s));
     }
@@ -712,12 +729,10 @@ protected:
     {
         main_window();
         keys("alt+r");
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (read("Kestrilon.pid").empty() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(20ms);
-        }
+        wait_until([&] { return !read("Kestrilon.pid").empty(); }, 10s);
         ASSERT_FALSE(read("Kestrilon.pid").empty()) << "the tool did not start";
-        std::this_thread::sleep_for(200ms);
+        // The run is under way once its console shows.
+        find_window("KestrilonGUI", 2s);
     }
 
     void TearDown() override
@@ -837,14 +852,14 @@ TEST_F(RunFaults, SigtermWhileAConsoleDialogIsOpenStopsTheToolAtOnce)
         start_all_tests();
         const Window console = find_window("KestrilonGUI");
         ASSERT_NE(console, 0u);
-        click(console, 100, 60, 3);
-        std::this_thread::sleep_for(300ms);
+        open_console_menu(console);
         if (question) {
             click(console, 120, 60 + 10 + 2 * 20);   // "Save output as..."
-            ASSERT_NE(find_window("Save output as", 5s), 0u);
-            std::this_thread::sleep_for(300ms);
+            ASSERT_NE(ready_dialog("Save output as"), 0u);
+            const std::vector<Window> before = viewable_top_levels(display_);
             keys("Return");
-            std::this_thread::sleep_for(500ms);
+            // The file is there already: the question whether to replace it.
+            wait_for_new_top_level(display_, before);
         }
         kill(pid_, SIGTERM);
         EXPECT_EQ(wait_for_exit(1500ms), 128 + SIGTERM);
@@ -870,6 +885,7 @@ protected:
     {
         if (const char* folder = std::getenv("KESTRILON_E2E_SCREENSHOTS")) {
             XSync(display_, False);
+            // Only with screenshots asked for: the window's last drawing shows nothing to wait on.
             std::this_thread::sleep_for(300ms);
             run_tool({"import", "-window", "root", std::string(folder) + "/" + name + ".png"}, x_->display());
         }
@@ -887,10 +903,8 @@ protected:
 
     bool wait_for_records(std::size_t count, std::chrono::milliseconds limit = 10s)
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (recorded().size() < count && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(20ms);
-        }
+        wait_until([&] { return recorded().size() >= count; }, limit);
+        // No more than `count` lines run: nothing to wait on but time.
         std::this_thread::sleep_for(200ms);
         return recorded().size() == count;
     }
@@ -901,8 +915,24 @@ protected:
         const Window console = find_window("KestrilonGUI");
         ASSERT_NE(console, 0u);
         XMoveWindow(display_, console, 0, 300);
-        XSync(display_, False);
-        std::this_thread::sleep_for(200ms);
+        wait_until([&] {
+            XWindowAttributes attributes = {};
+            return XGetWindowAttributes(display_, console, &attributes) != 0 && attributes.x == 0 &&
+                   attributes.y == 300;
+        });
+    }
+
+    bool pointer_within(Window window)
+    {
+        Window root_and_child[2] = {};
+        int root_xy[2] = {};
+        int xy[2] = {};
+        unsigned mask = 0;
+        XWindowAttributes attributes = {};
+        return XQueryPointer(display_, window, &root_and_child[0], &root_and_child[1], &root_xy[0], &root_xy[1],
+                             &xy[0], &xy[1], &mask) != 0 &&
+               XGetWindowAttributes(display_, window, &attributes) != 0 && xy[0] >= 0 && xy[1] >= 0 &&
+               xy[0] < attributes.width && xy[1] < attributes.height;
     }
 
     // The pointer's shape now, as pixels.
@@ -987,7 +1017,7 @@ TEST_F(WindowTruth, TheAllTestsRunShowsEachPassWithABusyPointer)
     start_program();
     const Window window = main_window();
     xdotool({"mousemove", "--window", std::to_string(window), "300", "200"});
-    std::this_thread::sleep_for(200ms);
+    wait_until([&] { return pointer_within(window); });
     const std::vector<unsigned long> idle = pointer_shape();
     keys("alt+r");
     ASSERT_TRUE(wait_for_records(7));
@@ -1123,6 +1153,7 @@ TEST_F(WindowTruth, AMissingScannerIsSaidOnce)
     keys("alt+r");
     const Window summary = find_window("KestrilonGUI", 20s);
     ASSERT_NE(summary, 0u);
+    // That no other console comes: nothing to wait on but time.
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(find_window("KestrilonGUI", 100ms), summary) << "more than the summary is left";
     screenshot("missing-scanner-summary");

@@ -331,6 +331,7 @@ TEST_F(ProgramWindow, TheInputMethodInXmodifiersIsAskedFor)
             XSendEvent(display_, refusal.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&refusal));
             XFlush(display_);
         }
+        // The step between looks for the program's request.
         std::this_thread::sleep_for(5ms);
     }
     const Window window = find_window("Kestrilon GUI");

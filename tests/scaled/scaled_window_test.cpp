@@ -82,7 +82,11 @@ TEST_F(Scaled, TheWindowAndItsGadgetsAreTwiceTheSize)
         pump_for(20ms);
     }
     ASSERT_NE(xid, 0u) << "the window did not appear";
-    pump_for(300ms);
+    // It maps where it is placed with its first frame drawn; it has settled once it has the focus.
+    const auto settled = std::chrono::steady_clock::now() + 5s;
+    while (!focus_within(display, xid) && std::chrono::steady_clock::now() < settled) {
+        pump_for(10ms);
+    }
 
     XWindowAttributes attributes;
     ASSERT_NE(XGetWindowAttributes(display, xid, &attributes), 0);
@@ -177,6 +181,7 @@ TEST_F(Scaled, TheConsoleIsTwiceTheSize)
             if (const Window shown = viewable_window(display, "KestrilonGUI")) {
                 send_close_request(display, shown);
             }
+            // The step between looks for the next console to close.
             std::this_thread::sleep_for(50ms);
         }
         XCloseDisplay(display);

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <sstream>
@@ -96,6 +97,70 @@ Window find_viewable_window(Display* display, const std::string& title, std::chr
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < end);
     return 0;
+}
+
+std::vector<Window> viewable_top_levels(Display* display)
+{
+    XSync(display, False);
+    const XErrorHandler previous = XSetErrorHandler(pass_over);
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> shown;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable) {
+                shown.push_back(children[i]);
+            }
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return shown;
+}
+
+Window wait_for_new_top_level(Display* display, const std::vector<Window>& before, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        for (const Window window : viewable_top_levels(display)) {
+            if (std::find(before.begin(), before.end(), window) == before.end()) {
+                return window;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return 0;
+}
+
+bool focus_within(Display* display, Window window)
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const XErrorHandler previous = XSetErrorHandler(pass_over);
+    const Window root_window = DefaultRootWindow(display);
+    while (focus != window && focus != None && focus != PointerRoot && focus != root_window) {
+        Window root = 0;
+        Window up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, focus, &root, &up, &children, &count) == 0) {
+            break;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        focus = up;
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return focus == window;
 }
 
 void send_close_request(Display* display, Window window)

@@ -17,6 +17,18 @@ Window viewable_window(Display* display, const std::string& title);
 Window find_viewable_window(Display* display, const std::string& title,
                             std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// The viewable windows right below the root now: top-level windows, or their
+// frames under a window manager, and popups such as a menu.
+std::vector<Window> viewable_top_levels(Display* display);
+
+// A viewable window right below the root that is not in `before`, looked for
+// until `limit` has passed; 0 when none came.
+Window wait_for_new_top_level(Display* display, const std::vector<Window>& before,
+                              std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// Whether the keyboard focus is in `window` (on it or a window inside it).
+bool focus_within(Display* display, Window window);
+
 // What a desktop groups and shows a window by, as xprop on `display_name`
 // reports it: the WM_CLASS line ("" when there is none) and the sizes of the
 // images in _NET_WM_ICON, in order, as "16x16".

@@ -128,7 +128,8 @@ protected:
         show_gadgets(base_, window_, list_);
         xid_ = find_window();
         ASSERT_NE(xid_, 0u) << "the window did not appear";
-        pump_for(100ms);
+        // It maps with its first frame drawn; keys reach it once it has the focus.
+        pump_until([&] { return focus_within(display_, xid_); });
     }
 
     Window find_window()
@@ -149,7 +150,19 @@ protected:
         ASSERT_EQ(xdotool_type(server->display(), 10, characters), 0) << characters;
     }
 
-    // Runs the toolkit's event handling, as WaitPort does, for a while.
+    // Runs the toolkit's event handling, as WaitPort does, until `condition`
+    // holds or `limit` has passed.
+    template <typename Condition>
+    void pump_until(Condition condition, std::chrono::milliseconds limit = 5s)
+    {
+        MsgPort* port = window_->port;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            port->pump(port, port->pump_context);
+        }
+    }
+
+    // The same for a while.
     void pump_for(std::chrono::milliseconds time)
     {
         MsgPort* port = window_->port;
@@ -177,6 +190,7 @@ protected:
         while (queued(*port) < count && std::chrono::steady_clock::now() < end) {
             port->pump(port, port->pump_context);
         }
+        // That no more come: nothing to wait on but time.
         pump_for(300ms);
         return take_all();
     }
@@ -236,6 +250,8 @@ protected:
             }
         }
         EXPECT_TRUE(served) << "the toolkit did not ask for the clipboard's text";
+        // For the toolkit to read what it was served before its owner goes:
+        // a paste that gets its text answers nothing a test could wait on.
         pump_for(200ms);
         XDestroyWindow(display_, owner);
         XFlush(display_);
@@ -318,12 +334,12 @@ protected:
 
 using Messages = std::vector<Message>;
 
-// The window's pixels as the X server holds them now.
-std::vector<unsigned long> window_pixels(Display* display, Window window)
+// The pixels of a rectangle of the window, as the X server holds them now.
+std::vector<unsigned long> area_pixels(Display* display, Window window, int left, int top, int width, int height)
 {
     std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(window_def.width),
-                              static_cast<unsigned>(window_def.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
     if (image == nullptr) {
         return pixels;
     }
@@ -336,11 +352,26 @@ std::vector<unsigned long> window_pixels(Display* display, Window window)
     return pixels;
 }
 
+// The pixels of one gadget's rectangle, in device pixels of the window,
+// with `label` more to its right, where a checkbox's label stands.
+std::vector<unsigned long> gadget_pixels(Display* display, Window window, GadgetId id, int label = 0)
+{
+    const GadgetDef& row = gadget_table[id];
+    return area_pixels(display, window, row.left, row.top, row.width + label, row.height);
+}
+
+// The window's pixels.
+std::vector<unsigned long> window_pixels(Display* display, Window window)
+{
+    return area_pixels(display, window, 0, 0, window_def.width, window_def.height);
+}
+
 // No empty window is ever on screen: it is mapped with its gadgets, and
 // drawn by the time showing them returns.
 TEST_F(Toolkit, TheWindowIsMappedWithItsGadgetsAndDrawnAtOnce)
 {
     EXPECT_EQ(next_toolkit_message(base_, window_->port), nullptr);
+    // That the window stays unmapped: nothing to wait on but time.
     pump_for(200ms);
     EXPECT_EQ(viewable_window(display_, TITLE), 0u) << "the window was mapped before its gadgets were shown";
     keys("alt+t a");
@@ -350,6 +381,7 @@ TEST_F(Toolkit, TheWindowIsMappedWithItsGadgetsAndDrawnAtOnce)
     xid_ = viewable_window(display_, TITLE);
     ASSERT_NE(xid_, 0u) << "showing the gadgets did not map the window";
     const std::vector<unsigned long> first = window_pixels(display_, xid_);
+    // That nothing is drawn after the first frame: nothing to wait on but time.
     pump_for(300ms);
     const std::vector<unsigned long> settled = window_pixels(display_, xid_);
     ASSERT_FALSE(settled.empty());
@@ -488,9 +520,12 @@ TEST_F(Toolkit, TextCopiedInTheWindowPastesIntoAnotherField)
     set_text(GADGET_COMPARE_LIST, "caf\xE9 list");
     show();
     keys("alt+o shift+Home ctrl+c");
+    const std::vector<unsigned long> unfocused = gadget_pixels(display_, xid_, GADGET_OUTPUT_FILE);
     click(middle(GADGET_OUTPUT_FILE));
+    pump_until([&] { return gadget_pixels(display_, xid_, GADGET_OUTPUT_FILE) != unfocused; }, 2s);
+    const std::vector<unsigned long> empty = gadget_pixels(display_, xid_, GADGET_OUTPUT_FILE);
     keys("ctrl+v");
-    pump_for(300ms);
+    pump_until([&] { return gadget_pixels(display_, xid_, GADGET_OUTPUT_FILE) != empty; }, 2s);
     keys("Return");
     EXPECT_EQ(messages(1), Messages{text(GADGET_OUTPUT_FILE, "caf\xE9 list")});
 }
@@ -535,6 +570,8 @@ TEST_F(Toolkit, APasteThatGetsNoTextSaysWhy)
         click(middle(GADGET_FILE_DIR));
         ::testing::internal::CaptureStderr();
         keys("ctrl+v");
+        // Past the toolkit's half second of waiting for the owner, which it
+        // says only when the paste is given up: nothing to wait on but time.
         const auto end = std::chrono::steady_clock::now() + 1500ms;
         while (std::chrono::steady_clock::now() < end) {
             pump_for(10ms);
@@ -722,26 +759,6 @@ TEST_F(Toolkit, TheKeyboardStepsPressesAndToggles)
     }
 }
 
-// The pixels of one gadget's rectangle, in device pixels of the window,
-// with `label` more to its right, where a checkbox's label stands.
-std::vector<unsigned long> gadget_pixels(Display* display, Window window, GadgetId id, int label = 0)
-{
-    const GadgetDef& row = gadget_table[id];
-    std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, window, row.left, row.top, static_cast<unsigned>(row.width + label),
-                              static_cast<unsigned>(row.height), AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return pixels;
-    }
-    for (int y = 0; y < image->height; ++y) {
-        for (int x = 0; x < image->width; ++x) {
-            pixels.push_back(XGetPixel(image, x, y));
-        }
-    }
-    XDestroyImage(image);
-    return pixels;
-}
-
 // The gadget that Tab focuses shows it, and the one it leaves stops showing it.
 constexpr int CHECKBOX_LABEL = 100;
 
@@ -752,11 +769,11 @@ TEST_F(Toolkit, TheFocusedGadgetShowsItsFocus)
     const std::vector<unsigned long> box_before = gadget_pixels(display_, xid_, GADGET_ALL_SUBDIRS, CHECKBOX_LABEL);
     ASSERT_FALSE(list_before.empty());
     keys("Tab");
-    pump_for(200ms);
+    pump_until([&] { return gadget_pixels(display_, xid_, GADGET_CATEGORY) != list_before; }, 2s);
     EXPECT_NE(gadget_pixels(display_, xid_, GADGET_CATEGORY), list_before) << "the list shows no focus";
     EXPECT_EQ(gadget_pixels(display_, xid_, GADGET_ALL_SUBDIRS, CHECKBOX_LABEL), box_before);
     keys("Tab");
-    pump_for(200ms);
+    pump_until([&] { return gadget_pixels(display_, xid_, GADGET_CATEGORY) == list_before; }, 2s);
     EXPECT_EQ(gadget_pixels(display_, xid_, GADGET_CATEGORY), list_before) << "the list still shows the focus";
     EXPECT_NE(gadget_pixels(display_, xid_, GADGET_ALL_SUBDIRS, CHECKBOX_LABEL), box_before) << "the checkbox shows no focus";
     EXPECT_EQ(take_all(), Messages{});
