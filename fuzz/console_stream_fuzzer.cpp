@@ -6,7 +6,6 @@
 // screen, every row drawn is whole, and the text the console shows or copies
 // is valid UTF-8.
 #include <FL/Enumerations.H>
-#include <FL/Fl.H>
 
 #include <algorithm>
 #include <climits>
@@ -136,20 +135,19 @@ void use_mouse(TerminalScreen& screen, Input& input)
 constexpr int KEYS[] = {
     FL_Enter, FL_KP_Enter, FL_Tab, FL_BackSpace, FL_Escape, FL_Up, FL_Down, FL_Left, FL_Right, FL_Insert,
     FL_Delete, FL_Home, FL_End, FL_Page_Up, FL_Page_Down, FL_F, FL_F + 1, FL_F + 12, FL_F + 13, FL_Shift_L, 'a',
+    FL_KP + '7', 0xff95,
 };
-constexpr int MODIFIERS[] = {0, FL_SHIFT, FL_CTRL, FL_ALT, FL_SHIFT | FL_CTRL | FL_ALT};
+constexpr int MODIFIERS[] = {0, FL_SHIFT, FL_CTRL, FL_ALT, FL_SHIFT | FL_CTRL | FL_ALT, FL_NUM_LOCK};
 
-// A key as FLTK's event gives it: its key, the modifiers held and its text.
+// A key as the console's lookup gives it: its key, the modifiers held, the
+// symbol at their level (here the key's own, or none) and its text.
 void press_key(TerminalScreen& screen, Input& input)
 {
-    Fl::e_keysym = KEYS[input.byte() % std::size(KEYS)];
-    Fl::e_state = MODIFIERS[input.byte() % std::size(MODIFIERS)];
-    std::string text(input.bytes(input.byte() % 5));
-    Fl::e_text = text.data();
-    Fl::e_length = static_cast<int>(text.size());
-    type_key(screen);
-    Fl::e_text = nullptr;
-    Fl::e_length = 0;
+    const int key = KEYS[input.byte() % std::size(KEYS)];
+    const int state = MODIFIERS[input.byte() % std::size(MODIFIERS)];
+    const unsigned long symbol = (input.byte() & 1) != 0 ? static_cast<unsigned long>(key) : 0;
+    const std::string text(input.bytes(input.byte() % 5));
+    type_key(screen, TypedKey{key, state, symbol, text});
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum MenuEntry { ENTRY_COPY, ENTRY_SELECT_ALL, ENTRY_SAVE };
+enum MenuEntry { ENTRY_COPY, ENTRY_SELECT_ALL, ENTRY_SAVE, ENTRY_STOP };
 
 constexpr const char* SAVE_TITLE = "Save output as";
 // Proposed in the folder the program was started in.
@@ -133,15 +133,25 @@ void copy_console_selection(ConsoleWindow& console)
     }
 }
 
+void stop_console_line(ConsoleWindow& console)
+{
+    if (console.terminal >= 0) {
+        console.events |= CONSOLE_BREAK;
+    }
+}
+
 void open_console_menu(ConsoleWindow& console)
 {
     const auto size = static_cast<Fl_Fontsize>(console_scaled(FL_NORMAL_SIZE));
     const int copy_flags = console_selection(console).empty() ? FL_MENU_INACTIVE : 0;
+    const int stop_flags = console.terminal < 0 ? FL_MENU_INACTIVE : 0;
     // The shortcuts are those of the view's keys, shown beside the entries.
     const Fl_Menu_Item items[] = {
         {"Copy", FL_CTRL + FL_SHIFT + 'c', nullptr, nullptr, copy_flags, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
         {"Select all", FL_CTRL + FL_SHIFT + 'a', nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
         {"Save output as...", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
+        {"Stop this line", FL_CTRL + FL_SHIFT + STOP_LINE_KEY, nullptr, nullptr, stop_flags, FL_NORMAL_LABEL,
+         FL_HELVETICA, size, 0},
         {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
     };
     const Fl_Menu_Item* picked = nullptr;
@@ -156,6 +166,7 @@ void open_console_menu(ConsoleWindow& console)
     case ENTRY_COPY: copy_console_selection(console); break;
     case ENTRY_SELECT_ALL: select_all(console); break;
     case ENTRY_SAVE: choose_file(console); break;
+    case ENTRY_STOP: stop_console_line(console); break;
     default: break;
     }
 }

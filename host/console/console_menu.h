@@ -1,6 +1,7 @@
-// The console's menu on the right mouse button: Copy, Select all, and Save
+// The console's menu on the right mouse button: Copy, Select all, Save
 // output as..., which writes the whole text, as shown, to a file that a
-// file chooser names.
+// file chooser names, and Stop this line, which ends the running line's
+// tool hard (Ctrl-C is the terminal's interrupt, for the tool to heed).
 #pragma once
 
 #include <string>
@@ -9,6 +10,15 @@ struct ConsoleWindow;
 
 // Opens the menu at the pointer and does what is chosen.
 void open_console_menu(ConsoleWindow& console);
+
+// Ctrl+Shift+K: xterm sends the same for it as for Ctrl+K, so no terminal
+// program needs it for itself.
+constexpr int STOP_LINE_KEY = 'k';
+
+// Ends the running line's tool hard (SIGINT, SIGTERM, SIGKILL to its process
+// group): the line fails and the run goes on with the next line. Nothing
+// when no tool runs in the console.
+void stop_console_line(ConsoleWindow& console);
 
 // Copies the selected text to the clipboard; nothing when none is selected.
 void copy_console_selection(ConsoleWindow& console);

@@ -35,16 +35,21 @@ constexpr std::uint32_t SELECTED_BACKGROUND = 0x000080;
 constexpr double BLINK_SHOWN_SECONDS = 0.6;
 constexpr double BLINK_HIDDEN_SECONDS = 0.3;
 
-bool is_break_key()
-{
-    const int state = Fl::event_state();
-    return (state & FL_CTRL) != 0 && (state & FL_SHIFT) == 0 && Fl::event_key() == 'c';
-}
-
 bool ctrl_shift(int key)
 {
     const int state = Fl::event_state();
     return (state & FL_CTRL) != 0 && (state & FL_SHIFT) != 0 && Fl::event_key() == key;
+}
+
+// The key press as the console's input method read it; FLTK's own text
+// when the press came another way.
+TypedKey key_press(const LookedUpKey& looked_up)
+{
+    if (looked_up.valid) {
+        return {Fl::event_key(), Fl::event_state(), looked_up.symbol, looked_up.text};
+    }
+    return {Fl::event_key(), Fl::event_state(), 0,
+            std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length()))};
 }
 
 bool is_copy_key()
@@ -380,8 +385,8 @@ void ConsoleView::own_selection()
 
 bool ConsoleView::handle_key()
 {
-    if (is_break_key()) {
-        console_.events |= CONSOLE_BREAK;
+    if (ctrl_shift(STOP_LINE_KEY)) {
+        stop_console_line(console_);
         return true;
     }
     if (is_copy_key()) {
@@ -409,7 +414,7 @@ bool ConsoleView::handle_key()
     if (console_.terminal < 0) {
         return false;
     }
-    if (type_key(console_.screen)) {
+    if (type_key(console_.screen, key_press(console_.handler->input_method.key))) {
         send_console_answer(console_);
         scroll_to(SIZE_MAX);
         return true;

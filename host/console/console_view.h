@@ -2,7 +2,7 @@
 // with Xft, a scroll bar over the scrollback, selection with the mouse (by
 // characters, words or lines, as in xterm), the mouse reported to a tool
 // that asks for it (Shift still selects), keys and pastes for the tool, and
-// Ctrl-C as the break key.
+// Ctrl-Shift-K to stop the running line.
 #pragma once
 
 #include <FL/Fl_Group.H>

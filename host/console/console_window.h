@@ -1,5 +1,5 @@
 // A console window on FLTK: a terminal screen for the tool's output, keys
-// and pastes sent to its terminal, Ctrl-C as the break key, a menu on the
+// and pastes sent to its terminal as xterm sends them, a menu on the
 // right mouse button, and the window's close button.
 #pragma once
 

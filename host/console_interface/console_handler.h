@@ -90,5 +90,5 @@ constexpr std::size_t CONSOLE_LINE_WIDTH = 200;
 // Bits of pump_console's result.
 constexpr Register CONSOLE_OUTPUT_READ = 1;    // output arrived in this round
 constexpr Register CONSOLE_OUTPUT_ENDED = 2;   // the descriptor reached its end; it is no longer watched
-constexpr Register CONSOLE_BREAK = 4;          // the user pressed Ctrl-C in the window
+constexpr Register CONSOLE_BREAK = 4;          // the user stopped the line from the window (its menu)
 constexpr Register CONSOLE_CLOSED = 8;         // the user has closed the window (stays set)

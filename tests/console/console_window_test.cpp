@@ -486,7 +486,8 @@ TEST_F(ConsoleWindowTest, AFloodOfOutputNeitherStallsNorGrowsMemory)
     EXPECT_LT(peak_memory_kb() - before, 64 * 1024) << "kB more at the peak";
 }
 
-// The user stops the running tool from its console, by Ctrl-C or by
+// The user stops the running tool from its console, by Ctrl-C (the
+// terminal's interrupt, which this tool heeds; the terminal echoes it) or by
 // closing it, also while output floods in: the console still takes its
 // keys and its close button, and the tool ends at once.
 struct StopCase {
@@ -550,7 +551,7 @@ TEST_F(ConsoleWindowTest, TheUserStopsTheToolFromItsConsole)
         user.join();
         EXPECT_LT(taken, 1500ms);
         if (c.whole_text) {
-            EXPECT_EQ(text, line + "\nready\n" + ending + CLOSING);
+            EXPECT_EQ(text, line + "\nready\n^C\n" + ending + CLOSING);
         } else {
             // The tool may be stopped in the middle of a line; the ending has a line of its own.
             EXPECT_NE(text.find("endless output\n"), std::string::npos);

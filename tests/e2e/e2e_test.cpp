@@ -1103,8 +1103,9 @@ std::string stop_name(const ::testing::TestParamInfo<StopCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowStops, ::testing::ValuesIn(stop_cases), stop_name);
 
-// Ctrl-C in a console breaks its own scanner only: the run goes on, and the
-// stopped line is listed at the end.
+// Ctrl-C in a console is its terminal's interrupt: it reaches its own
+// scanner only (which heeds it and ends), the run goes on, and the stopped
+// line is listed at the end.
 TEST_F(WindowTruth, CtrlCInAConsoleStopsOnlyItsLine)
 {
     write_held_scanner("*Libs:*");
