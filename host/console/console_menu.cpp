@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "host/console/console_handler_state.h"
+#include "host/console/console_menu_entries.h"
 #include "host/console/console_window.h"
 #include "host/console/save_file.h"
 #include "host/fltk/fltk_internals.h"
@@ -17,8 +18,6 @@
 #include "host/report.h"
 
 namespace {
-
-enum MenuEntry { ENTRY_COPY, ENTRY_SELECT_ALL, ENTRY_SAVE, ENTRY_STOP };
 
 constexpr const char* SAVE_TITLE = "Save output as";
 // Proposed in the folder the program was started in.
@@ -123,6 +122,41 @@ void choose_file(ConsoleWindow& console)
     console.chooser->show();
 }
 
+bool always(const ConsoleWindow&)
+{
+    return true;
+}
+
+bool has_selection(const ConsoleWindow& console)
+{
+    return !console_selection(console).empty();
+}
+
+bool line_running(const ConsoleWindow& console)
+{
+    return console.terminal >= 0;
+}
+
+struct MenuRow {
+    const char* label;
+    int shortcut;
+    void (*action)(ConsoleWindow&);
+    bool (*enabled)(const ConsoleWindow&);
+};
+
+#define CONSOLE_MENU_ROW(label, shortcut, action, enabled) {label, shortcut, action, enabled},
+constexpr MenuRow ROWS[] = {CONSOLE_MENU_ENTRIES(CONSOLE_MENU_ROW)};
+#undef CONSOLE_MENU_ROW
+
+constexpr std::size_t ENTRIES = std::size(ROWS);
+
+// The shortcut's key pressed with at least its modifiers held.
+bool pressed(int shortcut)
+{
+    const int wanted = shortcut & (FL_CTRL | FL_SHIFT | FL_ALT | FL_META);
+    return shortcut != 0 && (Fl::event_state() & wanted) == wanted && Fl::event_key() == (shortcut & FL_KEY_MASK);
+}
+
 }  // namespace
 
 void copy_console_selection(ConsoleWindow& console)
@@ -143,32 +177,32 @@ void stop_console_line(ConsoleWindow& console)
 void open_console_menu(ConsoleWindow& console)
 {
     const auto size = static_cast<Fl_Fontsize>(console_scaled(FL_NORMAL_SIZE));
-    const int copy_flags = console_selection(console).empty() ? FL_MENU_INACTIVE : 0;
-    const int stop_flags = console.terminal < 0 ? FL_MENU_INACTIVE : 0;
-    // The shortcuts are those of the view's keys, shown beside the entries.
-    const Fl_Menu_Item items[] = {
-        {"Copy", FL_CTRL + FL_SHIFT + 'c', nullptr, nullptr, copy_flags, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
-        {"Select all", FL_CTRL + FL_SHIFT + 'a', nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
-        {"Save output as...", 0, nullptr, nullptr, 0, FL_NORMAL_LABEL, FL_HELVETICA, size, 0},
-        {"Stop this line", FL_CTRL + FL_SHIFT + STOP_LINE_KEY, nullptr, nullptr, stop_flags, FL_NORMAL_LABEL,
-         FL_HELVETICA, size, 0},
-        {nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0},
-    };
+    // The shortcuts are shown beside the entries; the view's keys do the same.
+    Fl_Menu_Item items[ENTRIES + 1] = {};
+    for (std::size_t i = 0; i < ENTRIES; ++i) {
+        const MenuRow& row = ROWS[i];
+        items[i] = {row.label, row.shortcut, nullptr, nullptr, row.enabled(console) ? 0 : FL_MENU_INACTIVE,
+                    FL_NORMAL_LABEL, FL_HELVETICA, size, 0};
+    }
     const Fl_Menu_Item* picked = nullptr;
     {
         const DialogWatch watch(console);
         picked = items->popup(Fl::event_x(), Fl::event_y());
     }
-    if (picked == nullptr) {
-        return;
+    if (picked != nullptr) {
+        ROWS[picked - items].action(console);
     }
-    switch (picked - items) {
-    case ENTRY_COPY: copy_console_selection(console); break;
-    case ENTRY_SELECT_ALL: select_all(console); break;
-    case ENTRY_SAVE: choose_file(console); break;
-    case ENTRY_STOP: stop_console_line(console); break;
-    default: break;
+}
+
+bool console_menu_key(ConsoleWindow& console)
+{
+    for (const MenuRow& row : ROWS) {
+        if (pressed(row.shortcut)) {
+            row.action(console);
+            return true;
+        }
     }
+    return false;
 }
 
 bool save_console_text(const ConsoleWindow& console, const std::string& path, std::string& why)

@@ -1,7 +1,8 @@
-// The console's menu on the right mouse button: Copy, Select all, Save
-// output as..., which writes the whole text, as shown, to a file that a
-// file chooser names, and Stop this line, which ends the running line's
-// tool hard (Ctrl-C is the terminal's interrupt, for the tool to heed).
+// The console's menu on the right mouse button, its entries as listed in
+// console_menu_entries.h: Copy, Select all, Save output as..., which writes
+// the whole text, as shown, to a file that a file chooser names, and Stop
+// this line, which ends the running line's tool hard (Ctrl-C is the
+// terminal's interrupt, for the tool to heed).
 #pragma once
 
 #include <string>
@@ -11,9 +12,9 @@ struct ConsoleWindow;
 // Opens the menu at the pointer and does what is chosen.
 void open_console_menu(ConsoleWindow& console);
 
-// Ctrl+Shift+K: xterm sends the same for it as for Ctrl+K, so no terminal
-// program needs it for itself.
-constexpr int STOP_LINE_KEY = 'k';
+// For a key press: does what the menu's entry with that shortcut does, and
+// true; false when no entry has it.
+bool console_menu_key(ConsoleWindow& console);
 
 // Ends the running line's tool hard (SIGINT, SIGTERM, SIGKILL to its process
 // group): the line fails and the run goes on with the next line. Nothing

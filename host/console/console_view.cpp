@@ -52,11 +52,6 @@ TypedKey key_press(const LookedUpKey& looked_up)
             std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length()))};
 }
 
-bool is_copy_key()
-{
-    return ctrl_shift('c') || ((Fl::event_state() & FL_CTRL) != 0 && Fl::event_key() == FL_Insert);
-}
-
 bool is_paste_key()
 {
     return ctrl_shift('v') || ((Fl::event_state() & (FL_SHIFT | FL_CTRL)) == FL_SHIFT && Fl::event_key() == FL_Insert);
@@ -385,16 +380,12 @@ void ConsoleView::own_selection()
 
 bool ConsoleView::handle_key()
 {
-    if (ctrl_shift(STOP_LINE_KEY)) {
-        stop_console_line(console_);
+    if (console_menu_key(console_)) {
         return true;
     }
-    if (is_copy_key()) {
+    // xterm's other copy key, beside the menu's.
+    if ((Fl::event_state() & FL_CTRL) != 0 && Fl::event_key() == FL_Insert) {
         copy_console_selection(console_);
-        return true;
-    }
-    if (ctrl_shift('a')) {
-        select_all();
         return true;
     }
     if (is_paste_key()) {

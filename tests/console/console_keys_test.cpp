@@ -27,6 +27,7 @@
 #include "host/dos/command_runner.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
+#include "tests/support/console_menu_places.h"
 #include "tests/support/processes.h"
 #include "tests/support/tools.h"
 #include "tests/support/wait_until.h"
@@ -547,13 +548,13 @@ struct ConsoleUser {
         }
     }
 
-    // Right-clicks at x,y and clicks entry `entry` of the menu, in rows of `row` pixels.
-    void choose(int x, int y, int entry, int row)
+    // Right-clicks at x,y and clicks the menu's entry labelled `label`.
+    void choose(int x, int y, std::string_view label)
     {
         const std::string display = XvfbSuite::server->display();
         EXPECT_EQ(xdotool_click(display, window, x, y, 3), 0);
         std::this_thread::sleep_for(400ms);
-        EXPECT_EQ(xdotool_click(display, window, x + 20, y + row / 2 + entry * row, 1), 0);
+        EXPECT_EQ(xdotool_click(display, window, x + 20, console_menu_entry_y(y, label), 1), 0);
     }
 };
 
@@ -594,10 +595,6 @@ TEST_F(ConsoleKeysTest, CtrlCInterruptsTheForegroundJobAndTheShellStays)
     EXPECT_FALSE(break_pending());
 }
 
-// The menu's rows, at 1x, and Stop this line's place among them.
-constexpr int MENU_ROW = 20;
-constexpr int MENU_STOP = 3;
-
 struct HardStopCase {
     const char* name;
     bool by_menu;   // else by its shortcut
@@ -629,7 +626,7 @@ TEST_F(ConsoleKeysTest, StopThisLineEndsAHangingLineAndTheNextLineRuns)
             ignored = person.text_when_shown("\nhanging\n^C");
 
             if (c.by_menu) {
-                person.choose(100, 60, MENU_STOP, MENU_ROW);
+                person.choose(100, 60, "Stop this line");
             } else {
                 person.keys("ctrl+shift+k");
             }

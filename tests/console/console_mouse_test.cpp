@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/dos/command_runner.h"
+#include "tests/support/console_menu_places.h"
 #include "tests/support/processes.h"
 #include "tests/support/tools.h"
 #include "tests/support/user_thread.h"
@@ -419,10 +420,6 @@ TEST_F(ConsoleMouseTest, VimMovesItsCursorToAClick)
     EXPECT_EQ(file_text(text), "line one\nline tXo\nline three\n");
 }
 
-// The menu's entries, in rows of this many pixels at 1x; Save is the third.
-constexpr int MENU_ROW = 20;
-constexpr int MENU_SAVE = 2;
-
 // With no tool asking for the mouse: two clicks take a word (of xterm's
 // classes), three a line with its line feed, a drag after two clicks grows
 // by words, a quick drag ends where the button is let go, and a line that
@@ -481,7 +478,7 @@ TEST_F(ConsoleMouseTest, ClicksSelectWordsLinesAndWrappedLines)
         quick = person.primary_when("second");
         EXPECT_EQ(xdotool_click(XvfbSuite::server->display(), console, 100, 60, 3), 0);
         std::this_thread::sleep_for(300ms);
-        EXPECT_EQ(xdotool_click(XvfbSuite::server->display(), console, 120, 60 + MENU_ROW / 2 + MENU_SAVE * MENU_ROW, 1), 0);
+        EXPECT_EQ(xdotool_click(XvfbSuite::server->display(), console, 120, console_menu_entry_y(60, "Save output as..."), 1), 0);
         EXPECT_TRUE(wait_until([&] { return person.find("Save output as") != 0; }));
         std::this_thread::sleep_for(300ms);
         EXPECT_EQ(xdotool_keys(XvfbSuite::server->display(), 50, "Return"), 0);

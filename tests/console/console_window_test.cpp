@@ -25,6 +25,7 @@
 #include "host/dos/command_runner.h"
 #include "host/exec/signals.h"
 #include "platform/exec.h"
+#include "tests/support/console_menu_places.h"
 #include "tests/support/expected_icon.h"
 #include "tests/support/incr_sender.h"
 #include "tests/support/owner_process.h"
@@ -134,11 +135,10 @@ public:
         return viewable_count() > before;
     }
 
-    // Clicks entry `entry` of a menu opened at x,y: its entries stand in rows
-    // of `row` pixels below the pointer.
-    void choose(Window window, int x, int y, int entry, int row)
+    // Clicks the entry labelled `label` of a menu opened at x,y.
+    void choose(Window window, int x, int y, std::string_view label)
     {
-        click(window, x + 20, y + row / 2 + entry * row, 1);
+        click(window, x + 20, console_menu_entry_y(y, label), 1);
         std::this_thread::sleep_for(200ms);
     }
 
@@ -306,10 +306,6 @@ TEST_F(ConsoleWindowTest, ShowsTheOutputInTheWindowThatTheLineAsksFor)
                     "Kestrilon: ended with return code 2" + CLOSING);
 }
 
-// The menu's entries, in rows of this many pixels at 1x.
-constexpr int MENU_ROW = 20;
-enum { MENU_COPY, MENU_SELECT_ALL, MENU_SAVE };
-
 // The chooser opens in the current folder with a name proposed: Return saves there.
 TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
 {
@@ -326,13 +322,13 @@ TEST_F(ConsoleWindowTest, TheRightButtonsMenuCopiesSelectsAllAndSaves)
         ASSERT_NE(window, 0u) << "the console window did not appear";
         person.copy_when_ended(window, CLOSING);
         menu_seen = person.open_menu(window, 100, 60);
-        person.choose(window, 100, 60, MENU_SELECT_ALL, MENU_ROW);
+        person.choose(window, 100, 60, "Select all");
         if (person.open_menu(window, 100, 60)) {
-            person.choose(window, 100, 60, MENU_COPY, MENU_ROW);
+            person.choose(window, 100, 60, "Copy");
         }
         copied = person.clipboard();
         if (person.open_menu(window, 100, 60)) {
-            person.choose(window, 100, 60, MENU_SAVE, MENU_ROW);
+            person.choose(window, 100, 60, "Save output as...");
         }
         const Window chooser = person.find_window("Save output as", 5s);
         chooser_seen = chooser != 0;
@@ -416,7 +412,7 @@ TEST_F(ConsoleWindowTest, TheChooserRefusesAPathItCannotHold)
         ASSERT_NE(window, 0u) << "the console window did not appear";
         person.copy_when_ended(window, CLOSING);
         if (person.open_menu(window, 100, 60)) {
-            person.choose(window, 100, 60, MENU_SAVE, MENU_ROW);
+            person.choose(window, 100, 60, "Save output as...");
         }
         const Window chooser = person.find_window("Save output as", 5s);
         chooser_seen = chooser != 0;

@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/console_menu_places.h"
 #include "tests/support/owner_process.h"
 #include "tests/support/processes.h"
 #include "tests/support/recorded_argv.h"
@@ -630,7 +631,7 @@ TEST_F(CleanHome, TheSaveChooserWritesOnlyTheChosenFile)
     for (const char* answer : {"Escape", "Return"}) {
         SCOPED_TRACE(answer);
         open_console_menu(console);
-        click(console, 120, 60 + 10 + 2 * 20);   // "Save output as..."
+        click(console, 120, console_menu_entry_y(60, "Save output as..."));
         ASSERT_NE(ready_dialog("Save output as"), 0u);
         keys(answer);
         EXPECT_TRUE(wait_until([&] { return find_window("Save output as", 0ms) == 0; }, 5s));
@@ -854,7 +855,7 @@ TEST_F(RunFaults, SigtermWhileAConsoleDialogIsOpenStopsTheToolAtOnce)
         ASSERT_NE(console, 0u);
         open_console_menu(console);
         if (question) {
-            click(console, 120, 60 + 10 + 2 * 20);   // "Save output as..."
+            click(console, 120, console_menu_entry_y(60, "Save output as..."));
             ASSERT_NE(ready_dialog("Save output as"), 0u);
             const std::vector<Window> before = viewable_top_levels(display_);
             keys("Return");
