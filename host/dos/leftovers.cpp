@@ -257,7 +257,15 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     }
     const int signal = current_break_signal(sweep.sequence);
     if (signal == SIGKILL) {
+        // Killed while frozen, nothing of the session runs or forks any
+        // more: members that have ended but that their own parents have
+        // not reaped yet hold their groups, and hold the line no longer.
+        if (sweep.killed && scan.live.empty()) {
+            reap_ended(scan);
+            return false;
+        }
         stop_and_kill(sweep.session, scan);
+        sweep.killed = true;
     } else {
         signal_step(sweep, scan, signal);
         reap_ended(scan);

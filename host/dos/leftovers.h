@@ -27,6 +27,7 @@ struct LeftoverSweep {
     BreakSequence sequence;
     std::vector<pid_t> signalled;          // the members that have the signal of the step in force
     std::vector<pid_t> signalled_groups;   // ...and the process groups
+    bool killed = false;                   // the frozen session has had SIGKILL
 };
 
 // One round: reaps what has ended, begins the next step when it is due, and
