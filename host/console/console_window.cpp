@@ -4,6 +4,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/fl_ask.H>
 #include <FL/x.H>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -302,6 +303,16 @@ Register pump_console_window(ConsoleWindow& console, int output, int wait_ms, in
     Fl::wait(wait_ms / 1000.0);
     if (wake >= 0) {
         Fl::remove_fd(wake, FL_READ);
+    }
+    // FLTK's wait handles queued X events and returns without looking at the
+    // descriptors: output that waits behind a stream of X events (keys, a
+    // redraw) is read here, so that a tool's last output is never taken for
+    // drained while it is still unread.
+    if (console.watched >= 0) {
+        pollfd ready = {console.watched, POLLIN, 0};
+        if (poll(&ready, 1, 0) > 0) {
+            on_output(console.watched, &console);
+        }
     }
     const Register events = console.events;
     // A closed window stays closed; the other events are told once.

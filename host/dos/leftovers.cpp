@@ -247,8 +247,10 @@ bool sweep_leftovers(LeftoverSweep& sweep)
     }
     if (break_step_due(sweep.sequence, true)) {
         if (begin_break_step(sweep.sequence) == 0) {
-            report(std::to_string(scan.live.size())
-                   + " processes the tool left behind do not end, not even by SIGKILL");
+            if (!scan.live.empty()) {
+                report(std::to_string(scan.live.size())
+                       + " processes the tool left behind do not end, not even by SIGKILL");
+            }
             reap_ended(scan);
             return false;
         }

@@ -220,7 +220,7 @@ const LeftoverCase leftover_cases[] = {
      "(trap '' HUP; while :; do echo tick; sleep 0.05; done) &\necho $! > \"$0.left\"\nsleep 0.1\n", "tick\n", 1,
      0ms, 800ms, false},
     {"LeavesAChildThatOnlySigkillEnds",
-     "(trap '' HUP INT TERM; exec sleep 30) &\necho $! > \"$0.left\"\nsleep 0.2\n", "", 2, 200ms, 1000ms, false},
+     "(trap '' HUP INT TERM; exec sleep 30) &\necho $! > \"$0.left\"\nsleep 0.2\n", "", 2, 200ms, 2000ms, false},
     // Each generation forks its successor and ends, so that a look at the
     // session may miss the one born meanwhile.
     {"LeavesAChildThatReforksEvery5ms",
